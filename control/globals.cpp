@@ -1,0 +1,30 @@
+// Storage for the program-wide state declared in control.h.
+#include "control/control.h"
+
+BugTable bugs;
+std::uint8_t population = 0;
+std::int16_t totalFissions = 0;
+std::int16_t totalDied = 0;
+std::int16_t currentGeneration = 1;
+std::uint8_t lastKey = 0;
+
+std::int16_t replenishStandard = 0;
+std::int16_t replenishMultiplier = 0;
+std::int16_t replenishRate = 0;
+bool restartIfAllDie = false;
+std::int16_t newCreatureCount = 0;
+
+std::int16_t maxX = 0, maxY = 0;
+std::int16_t maxColor = 0;
+std::int16_t foodColor = 1;
+std::int16_t bugColor = 1;
+std::int16_t graphDriver = 0;
+std::int16_t graphMode = 0;
+
+std::uint32_t worldSeed = 0;
+
+void ResetCounters() {
+  currentGeneration = 1;
+  totalFissions = 0;
+  totalDied = 0;
+}

@@ -1,0 +1,50 @@
+// The settings: environment variables read and checked once at program start.
+#include <charconv>
+#include <cstdlib>
+
+#include "control/control.h"
+#include "platform/platform.h"
+
+bool seedIsFixed = false;
+std::uint32_t fixedSeed = 0;
+
+namespace {
+
+// A whole decimal number lo..hi, nothing else on the line.
+bool ParseDecimal(const char* text, std::uint64_t lo, std::uint64_t hi, std::uint64_t& value) {
+  const std::string_view s(text);
+  if (s.empty() || s.size() > 20) return false;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return error == std::errc() && end == s.data() + s.size() && value >= lo && value <= hi;
+}
+
+}  // namespace
+
+bool ReadSettings(std::string& message) {
+  if (const char* adapter = std::getenv("VANTREL_ADAPTER")) {
+    std::int16_t driver = 0;
+    if (!AdapterByName(adapter, driver)) {
+      message = std::string("VANTREL_ADAPTER: unknown adapter \"") + adapter + "\"; accepted: " + AdapterNameList();
+      return false;
+    }
+    SelectAdapter(driver);
+  }
+  if (const char* seed = std::getenv("VANTREL_SEED")) {
+    std::uint64_t value = 0;
+    if (!ParseDecimal(seed, 0, 4294967295u, value)) {
+      message = std::string("VANTREL_SEED: \"") + seed + "\" is not a whole number 0..4294967295";
+      return false;
+    }
+    seedIsFixed = true;
+    fixedSeed = static_cast<std::uint32_t>(value);
+  }
+  if (const char* tps = std::getenv("VANTREL_TPS")) {
+    std::uint64_t value = 0;
+    if (!ParseDecimal(tps, 1, 1000000, value)) {
+      message = std::string("VANTREL_TPS: \"") + tps + "\" is not a whole number 1..1000000 (ticks per second)";
+      return false;
+    }
+    PaceTicks(static_cast<std::int32_t>(value));
+  }
+  return true;
+}

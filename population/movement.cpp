@@ -1,0 +1,56 @@
+// Gene-weighted turning and the step along the new heading.
+#include "control/control.h"
+#include "population/population.h"
+
+namespace {
+
+struct Step {
+  std::int16_t dx, dy;
+};
+// Headings d and d+3 step in opposite directions; rows grow downwards.
+constexpr Step kSteps[6] = {{0, 2}, {2, 1}, {2, -1}, {0, -2}, {-2, -1}, {-2, 1}};
+
+// Running sums c[0..5] of the turn probabilities, summed in slot order.
+void RunningSums(const Bug& bug, double c[6]) {
+  TurnProbabilities(bug, c);
+  for (int k = 1; k < 6; ++k) c[k] = c[k - 1] + c[k];
+}
+
+// The edge that was crossed decides where the bug lands, not how far it went.
+void Wrap(Bug& bug, std::int16_t maxX, std::int16_t maxY) {
+  if (bug.x >= maxX) bug.x = 1;
+  if (bug.x <= 0) bug.x = static_cast<std::int16_t>(maxX - 1);
+  if (bug.y >= maxY) bug.y = 1;
+  if (bug.y <= 0) bug.y = static_cast<std::int16_t>(maxY - 1);
+}
+
+}  // namespace
+
+double RealPower(double base, std::int16_t exponent) {
+  double result = 1.0;
+  for (int i = 0; i < exponent; ++i) result = result * base;
+  for (int i = 0; i > exponent; --i) result = result / base;
+  return result;
+}
+
+void TurnProbabilities(const Bug& bug, double probability[6]) {
+  double weight[6];
+  double sum = 0.0;
+  for (int k = 0; k < 6; ++k) {
+    weight[k] = RealPower(2.0, bug.genes[k]);
+    sum = sum + weight[k];
+  }
+  for (int k = 0; k < 6; ++k) probability[k] = weight[k] / sum;
+}
+
+void MoveBug(Bug& bug, std::int16_t maxX, std::int16_t maxY) {
+  double c[6];
+  RunningSums(bug, c);
+  const double r = RandomReal();
+  int turn = 0;
+  while (turn < 5 && !(r < c[turn])) ++turn;
+  bug.direction = static_cast<std::int16_t>((bug.direction + turn) % 6);
+  bug.x = static_cast<std::int16_t>(bug.x + kSteps[bug.direction].dx);
+  bug.y = static_cast<std::int16_t>(bug.y + kSteps[bug.direction].dy);
+  Wrap(bug, maxX, maxY);
+}

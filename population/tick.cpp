@@ -1,0 +1,58 @@
+// One tick of the world: the dead go, bacteria come, every bug moves, eats,
+// burns, ages and perhaps splits.
+#include "bacteria/bacteria.h"
+#include "control/control.h"
+#include "population/population.h"
+
+namespace {
+
+constexpr std::int16_t kFissionAge = 800;
+constexpr std::int16_t kFissionEnergy = 1000;
+
+// Flips one randomly chosen gene by one; a sign draw, then an index draw.
+void Mutate(std::int8_t genes[6]) {
+  const int s = RandomReal() < 0.5 ? 1 : -1;
+  const int g = RandomInt(6);
+  genes[g] = static_cast<std::int8_t>(genes[g] + s);  // wraps at the ends of 8 bits
+}
+
+void Split(BugTable& table, Bug& parent, std::uint8_t& newCount) {
+  totalFissions = static_cast<std::int16_t>(totalFissions + 1);
+  ++newCount;
+  Bug daughter = parent;
+  daughter.energy = static_cast<std::int16_t>(parent.energy / 2);
+  daughter.age = 0;
+  daughter.direction = static_cast<std::int16_t>(RandomInt(6));
+  Mutate(daughter.genes);
+  daughter.generation = static_cast<std::int16_t>(parent.generation + 1);
+  table[newCount] = daughter;
+
+  parent.energy = static_cast<std::int16_t>(parent.energy / 2);
+  parent.age = 0;
+  parent.direction = static_cast<std::int16_t>(RandomInt(6));
+  Mutate(parent.genes);
+  parent.generation = static_cast<std::int16_t>(parent.generation + 1);
+  if (parent.generation > currentGeneration) currentGeneration = parent.generation;
+}
+
+}  // namespace
+
+void SimulationTick(BugTable& table, std::uint8_t& population, std::int16_t maxX, std::int16_t maxY) {
+  RemoveDeadBugs(table, population);
+  if (population == 0) return;
+  std::uint8_t newCount = population;
+  ReplenishBacteria(ReplenishCount(population), maxX, maxY);
+  // Daughters born in this tick wait for the next one.
+  const int toProcess = population;
+  for (int k = 1; k <= toProcess; ++k) {
+    Bug& bug = table[k];
+    EraseBug(bug);
+    MoveBug(bug, maxX, maxY);
+    FeedAndDrawBug(bug);
+    bug.energy = static_cast<std::int16_t>(bug.energy - 1);
+    bug.age = static_cast<std::int16_t>(bug.age + 1);
+    if (bug.age >= kFissionAge && bug.energy >= kFissionEnergy && newCount < kMaxBugs)
+      Split(table, bug, newCount);
+  }
+  population = newCount;
+}
