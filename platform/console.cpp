@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_local.h"
+#include "platform/testing.h"
 
 namespace console {
 
@@ -93,4 +94,9 @@ std::string ReadLine() {
   int c = Next();
   for (; c != EOF && c != '\n'; c = NextOrEof()) line += static_cast<char>(c);
   return line;
+}
+
+void SetConsoleFiles(std::FILE* input, std::FILE* output) {
+  console::in = input;
+  console::out = output;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_local.h"
+#include "platform/testing.h"
 
 namespace keyboard {
 namespace {
@@ -81,3 +82,6 @@ std::uint32_t TimeOfDaySeed() {
   const auto mixed = static_cast<std::uint64_t>(ns) * 0x9E3779B97F4A7C15ULL;
   return static_cast<std::uint32_t>(mixed >> 32);
 }
+
+void QueueKey(std::uint8_t code) { keyboard::Push(code); }
+void QueueExtendedKey(std::uint8_t scanCode) { keyboard::PushExtended(scanCode); }

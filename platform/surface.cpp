@@ -6,6 +6,7 @@
 #include "platform/font8x8.h"
 #include "platform/platform.h"
 #include "platform/platform_local.h"
+#include "platform/testing.h"
 
 namespace surface {
 
@@ -127,3 +128,6 @@ std::uint32_t PaletteColour(std::int16_t index) { return palette[static_cast<std
 
 void SetWindowCaption(std::string_view text) { caption = text; }
 void PaceTicks(std::int32_t ticksPerSecond) { ticksPerSecondCap = ticksPerSecond; }
+
+std::int16_t VisualPage() { return visualPage; }
+const std::uint8_t* PagePixels(int page) { return pages[page == 1 ? 1 : 0]; }

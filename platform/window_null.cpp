@@ -2,12 +2,26 @@
 // Keys come only from what a test queued; once they run out the keyboard
 // answers Esc, so a scripted run always ends instead of waiting forever.
 #include "platform/platform_local.h"
+#include "platform/testing.h"
+
+namespace {
+long polls = 0;
+long pollLimit = -1;
+}  // namespace
 
 namespace window {
 
 bool Open(std::string& /*reason*/) { return true; }
 void Close() {}
-void Pump(bool /*worldAdvanced*/) {}
+
+void Pump(bool /*worldAdvanced*/) {
+  ++polls;
+  if (pollLimit >= 0 && polls >= pollLimit) keyboard::RequestQuit();
+}
+
 void AwaitEvent() { keyboard::RequestQuit(); }
 
 }  // namespace window
+
+void QuitAfterPolls(long limit) { pollLimit = limit; }
+long PollCount() { return polls; }

@@ -1,0 +1,35 @@
+// A small fixture for tests of the world: a headless screen in a chosen mode
+// and the program-wide parameters set to known values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "control/control.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+
+// Enters the mode of the given adapter headless and seeds the random source.
+inline void EnterWorld(std::int16_t driver = kVga, std::uint32_t seed = 1) {
+  SelectAdapter(driver);
+  SeedRandom(seed);
+  ASSERT_TRUE(EnterGraphicsMode(maxX, maxY, maxColor)) << GraphErrorText();
+}
+
+// A bug at (x, y) with all genes 0 and the given energy.
+inline Bug MakeBug(std::int16_t x, std::int16_t y, std::int16_t energy = 500) {
+  Bug bug{};
+  bug.x = x;
+  bug.y = y;
+  bug.energy = energy;
+  bug.generation = 1;
+  return bug;
+}
+
+// Counts pixels of page 0 in a colour.
+inline int CountColour(std::int16_t colour) {
+  SetActivePage(0);
+  int n = 0;
+  for (int y = 0; y <= maxY; ++y)
+    for (int x = 0; x <= maxX; ++x) n += GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) == colour;
+  return n;
+}
