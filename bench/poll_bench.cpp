@@ -1,0 +1,33 @@
+// The lively world run with a keyboard poll after every tick, as the program
+// runs it. Built twice: against the headless surface and against the window,
+// so that the two rates show what the picture costs.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "control/control.h"
+#include "lab/lab.h"
+#include "platform/platform.h"
+
+int main(int argc, char** argv) {
+  LabOptions o;
+  o.seed = 3;
+  o.bugs = 20;
+  o.standard = 50;
+  o.multiplier = 10;
+  o.rate = 100;
+  o.newCount = 20;
+  o.ticks = argc > 1 ? std::atoll(argv[1]) : 200000;
+  std::string message;
+  if (!StartLabWorld(o, message)) {
+    std::fprintf(stderr, "poll_bench: %s\n", message.c_str());
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  long long keys = 0;
+  RunLabTicks(o, [&](long long) { keys += KeyPressed(); });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.0f ticks/s (%lld ticks in %.3f s)\n", static_cast<double>(o.ticks) / seconds, o.ticks, seconds);
+  CloseGraph();
+  return keys > 0 ? 2 : 0;  // a key would mean something else was typed at the window
+}

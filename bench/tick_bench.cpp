@@ -1,0 +1,65 @@
+// SimulationTick in a settled, lively world (the population swings between
+// about 50 and 100), and the pixel operations it is made of.
+#include <benchmark/benchmark.h>
+
+#include "control/control.h"
+#include "lab/lab.h"
+#include "platform/platform.h"
+
+namespace {
+
+LabOptions LivelyWorld() {
+  LabOptions o;
+  o.seed = 3;
+  o.bugs = 20;
+  o.standard = 50;
+  o.multiplier = 10;
+  o.rate = 100;
+  o.newCount = 20;
+  o.ticks = 20000;  // long enough to settle
+  return o;
+}
+
+void BM_SimulationTick(benchmark::State& state) {
+  const LabOptions o = LivelyWorld();
+  std::string message;
+  if (!StartLabWorld(o, message)) state.SkipWithError(message.c_str());
+  RunLabTicks(o, [](long long) {});
+  long long bugTicks = 0;
+  for (auto _ : state) {
+    SimulationTick(bugs, population, maxX, maxY);
+    bugTicks += population;
+  }
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["bugs"] = benchmark::Counter(static_cast<double>(bugTicks) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SimulationTick);
+
+void BM_MoveBug(benchmark::State& state) {
+  SeedRandom(1);
+  Bug bug{};
+  bug.x = 100;
+  bug.y = 100;
+  for (int k = 0; k < 6; ++k) bug.genes[k] = static_cast<std::int8_t>(k - 2);
+  for (auto _ : state) {
+    MoveBug(bug, 639, 349);
+    benchmark::DoNotOptimize(bug);
+  }
+}
+BENCHMARK(BM_MoveBug);
+
+void BM_FeedAndDrawBug(benchmark::State& state) {
+  LabOptions o = LivelyWorld();
+  o.ticks = 0;
+  std::string message;
+  if (!StartLabWorld(o, message)) state.SkipWithError(message.c_str());
+  Bug bug = bugs[1];
+  for (auto _ : state) {
+    FeedAndDrawBug(bug);
+    EraseBug(bug);
+    benchmark::DoNotOptimize(bug);
+  }
+}
+BENCHMARK(BM_FeedAndDrawBug);
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The console: reading numbers and lines from typed input, and the end of input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
+
+namespace {
+
+// Typed input from a string, output into a temporary file.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void Type(const std::string& text) {
+    input_ = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), input_);
+    std::rewind(input_);
+    output_ = std::tmpfile();
+    SetConsoleFiles(input_, output_);
+  }
+  std::string Written() {
+    std::fflush(output_);
+    std::rewind(output_);
+    std::string s;
+    for (int c = std::fgetc(output_); c != EOF; c = std::fgetc(output_)) s += static_cast<char>(c);
+    return s;
+  }
+  void TearDown() override { SetConsoleFiles(stdin, stdout); }
+  std::FILE* input_ = nullptr;
+  std::FILE* output_ = nullptr;
+};
+
+struct NumberCase {
+  const char* typed;
+  std::int32_t expected;
+  const char* restOfLine;  // what ReadLine gives after SkipLine is not called
+};
+
+TEST_F(ConsoleTest, ReadNumberTakesASignedWholeNumber) {
+  const NumberCase cases[] = {
+      {"7\n", 7, ""},
+      {"+7\n", 7, ""},
+      {"-5\n", -5, ""},
+      {"   \n\n  \t 12 more\n", 12, " more"},
+      {"0\n", 0, ""},
+      {"2147483647\n", 2147483647, ""},
+      {"-2147483647\n", -2147483647, ""},
+      {"2147483648\n", kNotANumber, ""},
+      {"99999999999999999999999\n", kNotANumber, ""},
+      {"abc\n", kNotANumber, "abc"},
+      {"12x\n", kNotANumber, "x"},
+      {"1.5\n", kNotANumber, ".5"},
+      {"+\n", kNotANumber, ""},
+      {"- 5\n", kNotANumber, " 5"},
+  };
+  for (const NumberCase& c : cases) {
+    Type(c.typed);
+    EXPECT_EQ(ReadNumber(), c.expected) << c.typed;
+    EXPECT_EQ(ReadLine(), c.restOfLine) << c.typed;
+  }
+}
+
+TEST_F(ConsoleTest, ANumberAtTheVeryEndOfInputStillCounts) {
+  Type("42");
+  EXPECT_EQ(ReadNumber(), 42);
+  SkipLine();
+}
+
+TEST_F(ConsoleTest, SkipLineDropsTheRestOfTheLineAndItsEnd) {
+  Type("12 more words\nnext\n");
+  EXPECT_EQ(ReadNumber(), 12);
+  SkipLine();
+  EXPECT_EQ(ReadLine(), "next");
+}
+
+TEST_F(ConsoleTest, ReadLineTakesTheWholeLineAsTyped) {
+  Type(" y\n\nYonder\n");
+  EXPECT_EQ(ReadLine(), " y");
+  EXPECT_EQ(ReadLine(), "");
+  EXPECT_EQ(ReadLine(), "Yonder");
+}
+
+TEST_F(ConsoleTest, WrittenTextReachesTheOutputAndClrScrWritesNothingToAFile) {
+  Type("1\n");
+  ClrScr();
+  WriteText("Prompt: ");
+  WriteLine("line");
+  EXPECT_EQ(Written(), "Prompt: line\n");
+}
+
+using ConsoleDeathTest = ConsoleTest;
+
+TEST_F(ConsoleDeathTest, EndOfInputEndsTheProgramWithExitCodeZero) {
+  const char* inputs[] = {"", "   \n\n", "5\n"};
+  for (const char* typed : inputs) {
+    EXPECT_EXIT(
+        {
+          Type(typed);
+          ReadNumber();
+          SkipLine();
+          ReadNumber();
+        },
+        ::testing::ExitedWithCode(0), "")
+        << '"' << typed << '"';
+  }
+  EXPECT_EXIT(
+      {
+        Type("");
+        ReadLine();
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
