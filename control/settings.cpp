@@ -21,6 +21,10 @@ bool ParseDecimal(const char* text, std::uint64_t lo, std::uint64_t hi, std::uin
 }  // namespace
 
 bool ReadSettings(std::string& message) {
+  // What an unset variable means; the settings are read whole each time.
+  SelectAdapter(kVga);
+  seedIsFixed = false;
+  PaceTicks(0);
   if (const char* adapter = std::getenv("VANTREL_ADAPTER")) {
     std::int16_t driver = 0;
     if (!AdapterByName(adapter, driver)) {

@@ -13,6 +13,9 @@ void QueueExtendedKey(std::uint8_t scanCode);
 void SetConsoleFiles(std::FILE* in, std::FILE* out);
 // Headless only: after this many keyboard polls the keyboard answers Esc.
 void QuitAfterPolls(long polls);
+// Headless only: called at every keyboard poll in graphics mode (nullptr: none),
+// so a test can look at the screen while a modal page waits for a key.
+void SetPollObserver(void (*observer)());
 // Headless only: keyboard polls made in graphics mode so far.
 long PollCount();
 // The visual page (0 or 1) and a page's pixels, for checking what is shown.

@@ -7,6 +7,7 @@
 namespace {
 long polls = 0;
 long pollLimit = -1;
+void (*pollObserver)() = nullptr;
 }  // namespace
 
 namespace window {
@@ -16,6 +17,7 @@ void Close() {}
 
 void Pump(bool /*worldAdvanced*/) {
   ++polls;
+  if (pollObserver != nullptr) pollObserver();
   if (pollLimit >= 0 && polls >= pollLimit) keyboard::RequestQuit();
 }
 
@@ -23,5 +25,6 @@ void AwaitEvent() { keyboard::RequestQuit(); }
 
 }  // namespace window
 
+void SetPollObserver(void (*observer)()) { pollObserver = observer; }
 void QuitAfterPolls(long limit) { pollLimit = limit; }
 long PollCount() { return polls; }

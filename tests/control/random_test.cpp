@@ -1,0 +1,60 @@
+// The random source: the pinned generator and its two derivations.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "control/control.h"
+
+namespace {
+
+TEST(Random, RandomIntScalesOneOutputOfTheTwister) {
+  for (std::uint32_t seed : {0u, 1u, 5489u, 4294967295u}) {
+    SeedRandom(seed);
+    std::mt19937 reference(seed);
+    for (std::int32_t n : {1, 2, 5, 6, 100, 320, 639, 1024, 2147483647}) {
+      const std::uint64_t out = reference();
+      EXPECT_EQ(RandomInt(n), static_cast<std::int32_t>((out * static_cast<std::uint64_t>(n)) >> 32));
+    }
+  }
+}
+
+TEST(Random, RandomIntOfNothingIsZeroAndStillTakesAnOutput) {
+  SeedRandom(9);
+  std::mt19937 reference(9);
+  EXPECT_EQ(RandomInt(0), 0);
+  EXPECT_EQ(RandomInt(-3), 0);
+  reference();
+  reference();
+  const std::uint64_t next = reference();
+  EXPECT_EQ(RandomInt(100), static_cast<std::int32_t>((next * 100) >> 32));
+}
+
+TEST(Random, RandomRealIsTheOutputTimesTwoToTheMinus32) {
+  SeedRandom(42);
+  std::mt19937 reference(42);
+  for (int i = 0; i < 1000; ++i) {
+    const double r = RandomReal();
+    EXPECT_EQ(r, static_cast<double>(reference()) / 4294967296.0);
+    EXPECT_GE(r, 0.0);
+    EXPECT_LT(r, 1.0);
+  }
+}
+
+TEST(Random, KnownValuesGuardAgainstAChangedGenerator) {
+  // The 10000th output of the default-seeded twister is fixed by the language standard.
+  SeedRandom(5489);
+  for (int i = 0; i < 9999; ++i) RandomInt(1);
+  EXPECT_EQ(RandomReal(), 4123659995.0 / 4294967296.0);
+}
+
+TEST(Random, RandomizeUsesTheFixedSeedWhenOneIsSet) {
+  seedIsFixed = true;
+  fixedSeed = 1234;
+  Randomize();
+  EXPECT_EQ(worldSeed, 1234u);
+  const std::int32_t first = RandomInt(1000000);
+  Randomize();
+  EXPECT_EQ(RandomInt(1000000), first);
+}
+
+}  // namespace

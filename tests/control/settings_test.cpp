@@ -1,0 +1,78 @@
+// The settings read from the environment at program start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "control/control.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Every test starts with none of the settings in the environment.
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override { Clear(); }
+  void TearDown() override { Clear(); }
+  static void Clear() {
+    for (const char* name : {"VANTREL_ADAPTER", "VANTREL_SEED", "VANTREL_TPS"}) unsetenv(name);
+  }
+};
+
+struct SettingCase {
+  const char* name;
+  const char* value;
+  bool valid;
+};
+
+TEST_F(Settings, AcceptsValidValuesAndNamesTheSettingOfABadOne) {
+  const SettingCase cases[] = {
+      {"VANTREL_ADAPTER", "cga", true},     {"VANTREL_ADAPTER", "none", true},
+      {"VANTREL_ADAPTER", "VGA", false},    {"VANTREL_ADAPTER", "", false},
+      {"VANTREL_SEED", "0", true},          {"VANTREL_SEED", "4294967295", true},
+      {"VANTREL_SEED", "4294967296", false}, {"VANTREL_SEED", "-1", false},
+      {"VANTREL_SEED", "12abc", false},     {"VANTREL_SEED", "", false},
+      {"VANTREL_SEED", " 5", false},        {"VANTREL_TPS", "1", true},
+      {"VANTREL_TPS", "1000000", true},     {"VANTREL_TPS", "0", false},
+      {"VANTREL_TPS", "1000001", false},    {"VANTREL_TPS", "fast", false},
+  };
+  for (const SettingCase& c : cases) {
+    Clear();
+    setenv(c.name, c.value, 1);
+    std::string message;
+    EXPECT_EQ(ReadSettings(message), c.valid) << c.name << "=" << c.value;
+    if (!c.valid) {
+      EXPECT_EQ(message.rfind(c.name, 0), 0u) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Settings, TheAdapterSettingDecidesWhatDetectionReports) {
+  setenv("VANTREL_ADAPTER", "hercmono", 1);
+  std::string message;
+  ASSERT_TRUE(ReadSettings(message));
+  std::int16_t driver = 0, mode = 0;
+  DetectGraph(driver, mode);
+  EXPECT_EQ(driver, kHercMono);
+}
+
+TEST_F(Settings, TheSeedSettingFixesTheSeed) {
+  std::string message;
+  ASSERT_TRUE(ReadSettings(message));
+  EXPECT_FALSE(seedIsFixed);
+  setenv("VANTREL_SEED", "31337", 1);
+  ASSERT_TRUE(ReadSettings(message));
+  EXPECT_TRUE(seedIsFixed);
+  EXPECT_EQ(fixedSeed, 31337u);
+}
+
+TEST_F(Settings, TheDefaultAdapterIsVga) {
+  std::string message;
+  ASSERT_TRUE(ReadSettings(message));
+  std::int16_t driver = 0, mode = 0;
+  DetectGraph(driver, mode);
+  EXPECT_EQ(driver, kVga);
+  EXPECT_EQ(mode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The statistics page: its texts and positions, its key waits, and the world
+// left untouched.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "control/control.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
+#include "statistics/statistics.h"
+#include "tests/support/world.h"
+
+namespace {
+
+TEST(IntToStr, GivesTheShortestDecimalText) {
+  const std::pair<std::int16_t, const char*> cases[] = {
+      {0, "0"}, {-2, "-2"}, {1500, "1500"}, {-32768, "-32768"}, {32767, "32767"}, {7, "7"}, {-10, "-10"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(IntToStr(value), text);
+}
+
+TEST(IntToStr, WidensBytesByTheirSign) {
+  const std::uint8_t count = 200;
+  const std::int8_t gene = -128;
+  EXPECT_EQ(IntToStr(count), "200");
+  EXPECT_EQ(IntToStr(gene), "-128");
+}
+
+std::vector<std::uint8_t> Page(int page) {
+  const std::uint8_t* p = PagePixels(page);
+  return {p, p + (maxX + 1) * (maxY + 1)};
+}
+
+class StatisticsPage : public ::testing::Test {
+ protected:
+  void Build(std::int16_t driver, int count) {
+    EnterWorld(driver, 11);
+    population = static_cast<std::uint8_t>(count);
+    PopulateWorld();
+    DrawAllBugs(bugs, population);
+    totalFissions = 12;
+    totalDied = -3;
+    currentGeneration = 4;
+  }
+
+  // Queues keys '1', '2', ... and returns how many of them the page consumed.
+  static int KeyWaits(int queued = 20) {
+    for (int i = 0; i < queued; ++i) QueueKey(static_cast<std::uint8_t>('A' + i));
+    ShowStatistics();
+    if (!KeyPressed()) return queued;
+    return ReadKey() - 'A';
+  }
+
+  // page 1 as the listing left it, against the same texts drawn where they belong.
+  static void ExpectTextAt(const std::vector<std::uint8_t>& shown, int x, int y, const std::string& text) {
+    SetActivePage(1);
+    ClearDevice();
+    OutTextXY(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), text);
+    const std::uint8_t* expected = PagePixels(1);
+    const int w = maxX + 1;
+    for (int row = y; row < y + 8; ++row)
+      for (int col = x; col < x + 8 * static_cast<int>(text.size()) && col < w; ++col)
+        ASSERT_EQ(shown[row * w + col], expected[row * w + col]) << text << " at " << x << "," << y;
+    SetActivePage(0);
+  }
+};
+
+struct WaitCase {
+  std::int16_t driver;
+  int bugs, waits;
+};
+
+TEST_F(StatisticsPage, CostsOneKeyForTheTotalsAndOneForEachListingPage) {
+  const WaitCase cases[] = {{kVga, 1, 2},      {kVga, 14, 2},      {kVga, 15, 3},      {kVga, 28, 3},
+                            {kVga, 29, 4},     {kVga, 100, 9},     {kHercMono, 12, 2}, {kHercMono, 13, 3},
+                            {kHercMono, 100, 10}, {kIbm8514, 30, 2}, {kIbm8514, 31, 3}, {kEga, 0, 2}};
+  for (const WaitCase& c : cases) {
+    Build(c.driver, c.bugs);
+    EXPECT_EQ(KeyWaits(), c.waits) << c.driver << " with " << c.bugs << " bugs";
+    CloseGraph();
+  }
+}
+
+TEST_F(StatisticsPage, ReturnsToTheUnchangedWorldOnPageZero) {
+  Build(kVga, 30);
+  const std::vector<std::uint8_t> world = Page(0);
+  BugTable before;
+  std::memcpy(&before, &bugs, sizeof bugs);
+  KeyWaits();
+  EXPECT_EQ(Page(0), world);
+  EXPECT_EQ(std::memcmp(&before, &bugs, sizeof bugs), 0);
+  EXPECT_EQ(population, 30);
+  EXPECT_EQ(VisualPage(), 0);
+  PutPixel(0, 0, 9);  // drawing goes to page 0 again
+  EXPECT_EQ(PagePixels(0)[0], 9);
+}
+
+std::vector<std::uint8_t> totalsShown;
+void SnapshotFirstWait() {
+  if (totalsShown.empty() && VisualPage() == 1) totalsShown = Page(1);
+}
+
+TEST_F(StatisticsPage, TheTotalsStandAtTheLeftEdgeTenRowsApart) {
+  Build(kVga, 5);
+  SetPollObserver(SnapshotFirstWait);
+  KeyWaits();
+  SetPollObserver(nullptr);
+  ASSERT_FALSE(totalsShown.empty());
+  ExpectTextAt(totalsShown, 10, 10, "Total Bugs: 5");
+  ExpectTextAt(totalsShown, 10, 20, "Total Fissions: 12");
+  ExpectTextAt(totalsShown, 10, 30, "Total Died: -3");
+  ExpectTextAt(totalsShown, 10, 40, "Current Generation: 4");
+}
+
+void ExpectBlock(const std::vector<std::uint8_t>& shown, int slot, int cx, int cy,
+                 void (*expect)(const std::vector<std::uint8_t>&, int, int, const std::string&)) {
+  const Bug& b = bugs[slot];
+  expect(shown, cx + 10, cy, "Bug #" + std::to_string(slot));
+  expect(shown, cx + 10, cy + 10,
+         "(x,y): " + std::to_string(b.x) + "," + std::to_string(b.y) + "  Direction: " + std::to_string(b.direction));
+  expect(shown, cx + 10, cy + 20, "Genes: ");
+  for (int j = 0; j < 6; ++j) expect(shown, cx + 70 + 20 * j, cy + 20, std::to_string(b.genes[j]));
+  expect(shown, cx + 10, cy + 30,
+         "Age: " + std::to_string(b.age) + "  Energy: " + std::to_string(b.energy) + "  Gen: " +
+             std::to_string(b.generation));
+}
+
+TEST_F(StatisticsPage, ListsSevenBugsPerColumnOnThreeHundredFiftyRows) {
+  Build(kVga, 14);
+  bugs[3].genes[2] = -2;  // genes are shown signed
+  KeyWaits();
+  const std::vector<std::uint8_t> shown = Page(1);
+  for (int slot = 1; slot <= 7; ++slot) ExpectBlock(shown, slot, 0, 10 + 50 * (slot - 1), ExpectTextAt);
+  for (int slot = 8; slot <= 14; ++slot) ExpectBlock(shown, slot, 320, 10 + 50 * (slot - 8), ExpectTextAt);
+}
+
+TEST_F(StatisticsPage, ABugBeyondAFullPageStandsAloneAtTheTopLeftOfTheNext) {
+  Build(kVga, 15);
+  KeyWaits();
+  const std::vector<std::uint8_t> shown = Page(1);
+  ExpectBlock(shown, 15, 0, 10, ExpectTextAt);
+  // Nothing else on that page: only the lines of one block carry ink.
+  int inkedRows = 0;
+  for (int y = 0; y <= maxY; ++y)
+    for (int x = 0; x <= maxX; ++x)
+      if (shown[y * (maxX + 1) + x] != 0) {
+        EXPECT_TRUE(y >= 10 && y < 48 && x < 320) << x << "," << y;
+        ++inkedRows;
+        break;
+      }
+  EXPECT_GT(inkedRows, 0);
+}
+
+TEST_F(StatisticsPage, SixBlocksPerColumnOnAThreeHundredFortyEightRowScreenSevenHundredTwentyWide) {
+  Build(kHercMono, 12);
+  KeyWaits();
+  const std::vector<std::uint8_t> shown = Page(1);
+  ExpectBlock(shown, 6, 0, 260, ExpectTextAt);
+  ExpectBlock(shown, 7, 360, 10, ExpectTextAt);
+  ExpectBlock(shown, 12, 360, 260, ExpectTextAt);
+}
+
+}  // namespace
