@@ -58,8 +58,10 @@ void Clear() {
 
 bool KeyPressed() {
   if (surface::graphicsOpen) {
-    const bool advanced = surface::drawnSincePoll;
-    surface::drawnSincePoll = false;
+    static std::uint64_t writesAtLastPoll = 0;
+    const std::uint64_t writes = surface::WritesSoFar();
+    const bool advanced = writes != writesAtLastPoll;
+    writesAtLastPoll = writes;
     if (advanced) keyboard::Pace();
     window::Pump(advanced);
   }

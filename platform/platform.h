@@ -62,9 +62,13 @@ void PaceTicks(std::int32_t ticksPerSecond);
 // framebuffer itself: a bounds test and one memory access.
 namespace surface {
 extern std::uint8_t* activePixels;   // the active page
-extern std::int32_t* activeEmpty;    // its count of colour-0 pixels
+// The active page's tally, two counts in one word so that a write updates both
+// with one addition: the low 32 bits count its colour-0 pixels, the high 32
+// bits its writes (the keyboard poll compares them to see whether anything
+// was drawn since the last poll).
+extern std::uint64_t* activeTally;
 extern std::int32_t width, height;   // of the current mode (0 outside graphics mode)
-extern bool drawnSincePoll;          // cleared by KeyPressed: did the world draw?
+constexpr std::uint64_t kOneWrite = std::uint64_t{1} << 32;
 }  // namespace surface
 
 // Colour index last written at (x, y) on the active page; 0 beyond the screen.
@@ -82,9 +86,9 @@ inline void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
     return;
   std::uint8_t& pixel = surface::activePixels[y * surface::width + x];
   const auto index = static_cast<std::uint8_t>(colour);
-  *surface::activeEmpty += (index == 0) - (pixel == 0);
+  // The empty count never leaves 0..width*height, so no carry reaches the write count.
+  *surface::activeTally += surface::kOneWrite + static_cast<std::uint64_t>((index == 0) - (pixel == 0));
   pixel = index;
-  surface::drawnSincePoll = true;
 }
 
 // ---------------------------------------------------------------- console

@@ -27,7 +27,9 @@ std::int16_t DefaultMode(std::int16_t driver);
 void FillPalette(const Mode& mode, std::uint32_t rgb[256]);
 
 extern std::uint8_t pages[2][kMaxWidth * kMaxHeight];
-extern std::int32_t emptyCount[2];
+extern std::uint64_t tally[2];  // per page; see activeTally
+// Pixel writes on both pages so far (and page flips), for the keyboard poll.
+std::uint64_t WritesSoFar();
 extern std::int16_t visualPage;
 extern std::uint32_t palette[256];
 extern bool graphicsOpen;

@@ -12,11 +12,10 @@ namespace surface {
 
 // Static storage for the largest mode, so that entering a mode allocates nothing.
 std::uint8_t pages[2][kMaxWidth * kMaxHeight];
-std::int32_t emptyCount[2];
+std::uint64_t tally[2];
 std::uint8_t* activePixels = pages[0];
-std::int32_t* activeEmpty = &emptyCount[0];
+std::uint64_t* activeTally = &tally[0];
 std::int32_t width = 0, height = 0;
-bool drawnSincePoll = false;
 std::int16_t visualPage = 0;
 std::uint32_t palette[256];
 bool graphicsOpen = false;
@@ -51,9 +50,10 @@ bool Enter(std::int16_t driver, std::int16_t mode) {
   drawColour = maxColor;
   FillPalette(*m, palette);
   std::memset(pages, 0, sizeof pages);
-  emptyCount[0] = emptyCount[1] = width * height;
+  tally[0] = (tally[0] & ~std::uint64_t{0xFFFFFFFF}) + kOneWrite + static_cast<std::uint32_t>(width * height);
+  tally[1] = (tally[1] & ~std::uint64_t{0xFFFFFFFF}) + kOneWrite + static_cast<std::uint32_t>(width * height);
   activePixels = pages[0];
-  activeEmpty = &emptyCount[0];
+  activeTally = &tally[0];
   visualPage = 0;
   std::string reason;
   if (!window::Open(reason)) {
@@ -94,18 +94,17 @@ std::int16_t GetMaxColor() { return maxColor; }
 void SetActivePage(std::int16_t page) {
   const int p = page == 1 ? 1 : 0;
   activePixels = pages[p];
-  activeEmpty = &emptyCount[p];
+  activeTally = &tally[p];
 }
 
 void SetVisualPage(std::int16_t page) {
   visualPage = page == 1 ? 1 : 0;
-  drawnSincePoll = true;  // the picture changed even if no pixel did
+  *activeTally += kOneWrite;  // the picture changed even if no pixel did
 }
 
 void ClearDevice() {
   std::memset(activePixels, 0, static_cast<std::size_t>(width * height));
-  *activeEmpty = width * height;
-  drawnSincePoll = true;
+  *activeTally = (*activeTally & ~std::uint64_t{0xFFFFFFFF}) + kOneWrite + static_cast<std::uint32_t>(width * height);
 }
 
 void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
@@ -122,7 +121,9 @@ void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
   }
 }
 
-std::int32_t EmptyPixelCount() { return *activeEmpty; }
+std::int32_t EmptyPixelCount() { return static_cast<std::int32_t>(*activeTally & 0xFFFFFFFF); }
+
+std::uint64_t surface::WritesSoFar() { return (tally[0] >> 32) + (tally[1] >> 32); }
 
 std::uint32_t PaletteColour(std::int16_t index) { return palette[static_cast<std::uint8_t>(index)]; }
 
