@@ -1,4 +1,7 @@
 // Gene-weighted turning and the step along the new heading.
+#include <array>
+#include <cstddef>
+
 #include "control/control.h"
 #include "population/population.h"
 
@@ -9,6 +12,15 @@ struct Step {
 };
 // Headings d and d+3 step in opposite directions; rows grow downwards.
 constexpr Step kSteps[6] = {{0, 2}, {2, 1}, {2, -1}, {0, -2}, {-2, -1}, {-2, 1}};
+
+// RealPower(2.0, g) for every 8-bit gene, worked out once by the same loop:
+// each step is exact, so the table holds the very values the loop gives, and a
+// long-evolved gene no longer costs a hundred multiplications per move.
+constexpr auto kGeneWeights = [] {
+  std::array<double, 256> w{};
+  for (int g = -128; g <= 127; ++g) w[static_cast<std::size_t>(g + 128)] = RealPower(2.0, static_cast<std::int16_t>(g));
+  return w;
+}();
 
 // Running sums c[0..5] of the turn probabilities, summed in slot order.
 void RunningSums(const Bug& bug, double c[6]) {
@@ -26,18 +38,11 @@ void Wrap(Bug& bug, std::int16_t maxX, std::int16_t maxY) {
 
 }  // namespace
 
-double RealPower(double base, std::int16_t exponent) {
-  double result = 1.0;
-  for (int i = 0; i < exponent; ++i) result = result * base;
-  for (int i = 0; i > exponent; --i) result = result / base;
-  return result;
-}
-
 void TurnProbabilities(const Bug& bug, double probability[6]) {
   double weight[6];
   double sum = 0.0;
   for (int k = 0; k < 6; ++k) {
-    weight[k] = RealPower(2.0, bug.genes[k]);
+    weight[k] = kGeneWeights[static_cast<std::size_t>(bug.genes[k] + 128)];
     sum = sum + weight[k];
   }
   for (int k = 0; k < 6; ++k) probability[k] = weight[k] / sum;

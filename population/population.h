@@ -21,8 +21,14 @@ using BugTable = Bug[kMaxBugs + 1];
 // Random starting values for every field; nine draws.
 void CreateBug(Bug& bug, std::int16_t maxX, std::int16_t maxY);
 
-// base raised to exponent by repeated multiplication or division from 1.0.
-double RealPower(double base, std::int16_t exponent);
+// base raised to exponent by repeated multiplication or division from 1.0, one
+// real operation per unit of the exponent.
+constexpr double RealPower(double base, std::int16_t exponent) {
+  double result = 1.0;
+  for (int i = 0; i < exponent; ++i) result = result * base;
+  for (int i = 0; i > exponent; --i) result = result / base;
+  return result;
+}
 // The probability of each turn 0..5 as the turning rule computes it from the genes.
 void TurnProbabilities(const Bug& bug, double probability[6]);
 // One gene-weighted turn and step, wrapping at the screen's edges; one draw.
