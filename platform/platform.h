@@ -61,7 +61,10 @@ void PaceTicks(std::int32_t ticksPerSecond);
 // The pixel operations are on every bug's hot path, so they are inline over the
 // framebuffer itself: a bounds test and one memory access.
 namespace surface {
-extern std::uint8_t* activePixels;   // the active page
+// A framebuffer cell. An enum rather than a plain byte: a byte store may alias
+// any variable, which would make the compiler reload everything after each pixel.
+enum class Pixel : std::uint8_t {};
+extern Pixel* activePixels;          // the active page
 // The active page's tally, two counts in one word so that a write updates both
 // with one addition: the low 32 bits count its colour-0 pixels, the high 32
 // bits its writes (the keyboard poll compares them to see whether anything
@@ -76,7 +79,7 @@ inline std::int16_t GetPixel(std::int16_t x, std::int16_t y) {
   if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(surface::width) ||
       static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(surface::height))
     return 0;
-  return surface::activePixels[y * surface::width + x];
+  return static_cast<std::uint8_t>(surface::activePixels[y * surface::width + x]);
 }
 
 // Writes one pixel of the active page; a point beyond the screen is ignored.
@@ -84,11 +87,12 @@ inline void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
   if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(surface::width) ||
       static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(surface::height))
     return;
-  std::uint8_t& pixel = surface::activePixels[y * surface::width + x];
+  surface::Pixel& pixel = surface::activePixels[y * surface::width + x];
   const auto index = static_cast<std::uint8_t>(colour);
+  const bool wasEmpty = pixel == surface::Pixel{0};
   // The empty count never leaves 0..width*height, so no carry reaches the write count.
-  *surface::activeTally += surface::kOneWrite + static_cast<std::uint64_t>((index == 0) - (pixel == 0));
-  pixel = index;
+  *surface::activeTally += surface::kOneWrite + static_cast<std::uint64_t>((index == 0) - wasEmpty);
+  pixel = surface::Pixel{index};
 }
 
 // ---------------------------------------------------------------- console

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace surface {
 
 constexpr std::int32_t kMaxWidth = 1024, kMaxHeight = 768;
@@ -26,7 +28,7 @@ std::int16_t DefaultMode(std::int16_t driver);
 // largest colour show in its largest colour.
 void FillPalette(const Mode& mode, std::uint32_t rgb[256]);
 
-extern std::uint8_t pages[2][kMaxWidth * kMaxHeight];
+extern Pixel pages[2][kMaxWidth * kMaxHeight];
 extern std::uint64_t tally[2];  // per page; see activeTally
 // Pixel writes on both pages so far (and page flips), for the keyboard poll.
 std::uint64_t WritesSoFar();

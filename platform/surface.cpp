@@ -11,9 +11,9 @@
 namespace surface {
 
 // Static storage for the largest mode, so that entering a mode allocates nothing.
-std::uint8_t pages[2][kMaxWidth * kMaxHeight];
+Pixel pages[2][kMaxWidth * kMaxHeight];
 std::uint64_t tally[2];
-std::uint8_t* activePixels = pages[0];
+Pixel* activePixels = pages[0];
 std::uint64_t* activeTally = &tally[0];
 std::int32_t width = 0, height = 0;
 std::int16_t visualPage = 0;
@@ -131,4 +131,4 @@ void SetWindowCaption(std::string_view text) { caption = text; }
 void PaceTicks(std::int32_t ticksPerSecond) { ticksPerSecondCap = ticksPerSecond; }
 
 std::int16_t VisualPage() { return visualPage; }
-const std::uint8_t* PagePixels(int page) { return pages[page == 1 ? 1 : 0]; }
+const std::uint8_t* PagePixels(int page) { return reinterpret_cast<const std::uint8_t*>(pages[page == 1 ? 1 : 0]); }

@@ -45,7 +45,7 @@ void Present() {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    const std::uint8_t* page = surface::pages[surface::visualPage];
+    const auto* page = reinterpret_cast<const std::uint8_t*>(surface::pages[surface::visualPage]);
     for (int y = 0; y < surface::height; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
       const std::uint8_t* source = page + y * surface::width;
