@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
     case ParseResult::kError: return Fail(message, 2);
     case ParseResult::kRun: break;
   }
+  // The header alone lets a sweep write its CSV's first line and check its flags.
+  if (options.summaryHeader && !options.summary) {
+    WriteSummaryHeader(stdout);
+    return 0;
+  }
+  if (options.pngEvery > 0 && !MakeFrameDirectory(options.pngDir, message)) return Fail("--png-every: " + message, 2);
   if (!options.seedGiven) {
     options.seed = TimeOfDaySeed();
     std::fprintf(stderr, "vantrel-lab: seed %u\n", options.seed);
@@ -40,11 +46,26 @@ int main(int argc, char** argv) {
     WriteCsvHeader(csv);
     WriteCsvRow(csv, 0);
   }
-  const long long ran = RunLabTicks(options, [&](long long t) {
-    if (csv != nullptr && t % options.every == 0) WriteCsvRow(csv, t);
-  });
+  FrameWriter frames(options.pngDir);
+  if (options.pngEvery > 0 && !frames.Write(0, message)) return Fail("--png-every: " + message, 1);
+  bool framesFailed = false;
+  LabExtinctions extinctions;
+  const long long ran = RunLabTicks(
+      options,
+      [&](long long t) {
+        if (csv != nullptr && t % options.every == 0) WriteCsvRow(csv, t);
+        if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
+          framesFailed = true;
+        return !framesFailed;
+      },
+      extinctions);
   if (csv != nullptr && std::fclose(csv) != 0) return Fail("--csv: cannot write " + options.csvPath, 1);
+  if (framesFailed) return Fail("--png-every: " + message, 1);
   if (options.dump) WriteDump(stdout, ran);
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
+  if (options.summary) {
+    if (options.summaryHeader) WriteSummaryHeader(stdout);
+    WriteSummaryLine(stdout, options, ran, extinctions);
+  }
   return 0;
 }

@@ -61,6 +61,7 @@ constexpr Range kRate{"--rate", 1, 100, "a whole number 1..100 (per cent)"};
 constexpr Range kNew{"--new", 1, 100, "a whole number 1..100"};
 constexpr Range kTicks{"--ticks", 0, 1000000000000LL, "a whole number 0..1000000000000"};
 constexpr Range kEvery{"--every", 1, 1000000000000LL, "a whole number 1..1000000000000"};
+constexpr Range kPngEvery{"--png-every", 1, 1000000000000LL, "a whole number 1..1000000000000"};
 
 bool ParseAdapter(Parser& p, LabOptions& options, std::string& message) {
   const char* name = p.Value("--adapter");
@@ -77,6 +78,16 @@ bool ParseText(Parser& p, const char* flag, std::string& out) {
   const char* text = p.Value(flag);
   if (text == nullptr) return false;
   out = text;
+  return true;
+}
+
+// --png-every K DIR: the interval, then the directory of the frames.
+bool ParseFrames(Parser& p, LabOptions& options, std::string& message) {
+  if (!p.Number(kPngEvery, options.pngEvery) || !ParseText(p, "--png-every", options.pngDir)) return false;
+  if (options.pngDir.empty()) {
+    message = "--png-every: the directory must not be empty";
+    return false;
+  }
   return true;
 }
 
@@ -97,11 +108,30 @@ const char* LabUsage() {
          "  --new N           bugs created when all have died, 1..100 (default 20)\n"
          "  --ticks T         ticks to run (default 10000)\n"
          "  --dump            print the world's state after the last tick\n"
-         "  --csv FILE        write a CSV row of counters and mean genes every K ticks\n"
+         "  --csv FILE        write a CSV row of counters, mean genes and mean turn\n"
+         "                    probabilities every K ticks\n"
          "  --every K         the CSV interval in ticks (default 100)\n"
          "  --png FILE        write page 0 as a PNG at the end\n"
+         "  --png-every K DIR write page 0 as DIR/frame-000000.png at tick 0, then the\n"
+         "                    next number every K ticks; DIR and its parents are created\n"
+         "  --summary         print one CSV line for the run on stdout at the end\n"
+         "  --summary-header  print the summary's header line first; without --summary,\n"
+         "                    check the flags, print only the header and run nothing\n"
          "  --help            show this text\n"
-         "  --version         show the version\n";
+         "  --version         show the version\n"
+         "\n"
+         "Summary columns: seed,adapter,bugs,standard,multiplier,rate,restart,new,ticks\n"
+         "(the flags; new is empty with --restart), ticks_run, extinct, extinct_tick,\n"
+         "population,totalFissions,totalDied,currentGeneration,food (at the end),\n"
+         "gene1..gene6 (mean genes) and turn0..turn5 (the mean probability of turning\n"
+         "by 0..5 places; both empty when no bug is left).\n"
+         "extinct is 1 when a tick's death sweep found every bug dead, and extinct_tick\n"
+         "is the first such tick (empty when none). With --restart the run stops there;\n"
+         "otherwise the sweep refills the world with --new bugs, resets the counters\n"
+         "and the run goes on.\n"
+         "\n"
+         "Exit status: 0 done; 1 the run failed (graphics mode, writing a file); 2 a bad\n"
+         "flag, or a --png-every directory that cannot be created.\n";
 }
 
 ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::string& message) {
@@ -125,6 +155,9 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     else if (flag == "--csv") ok = ParseText(p, "--csv", options.csvPath);
     else if (flag == "--every") ok = p.Number(kEvery, options.every);
     else if (flag == "--png") ok = ParseText(p, "--png", options.pngPath);
+    else if (flag == "--png-every") ok = ParseFrames(p, options, message);
+    else if (flag == "--summary") options.summary = true;
+    else if (flag == "--summary-header") options.summaryHeader = true;
     else {
       message = flag + ": unknown flag; see --help for the accepted flags";
       return ParseResult::kError;

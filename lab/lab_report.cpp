@@ -1,4 +1,5 @@
-// What a lab run reports: the dump, the CSV rows, and the page-0 hash.
+// What a lab run reports: the dump, the CSV rows, the summary line, and the
+// page-0 hash.
 #include "control/control.h"
 #include "lab/lab.h"
 #include "platform/platform.h"
@@ -41,20 +42,74 @@ void WriteCsvHeader(std::FILE* out) {
              out);
 }
 
-void WriteCsvRow(std::FILE* out, long long tick) {
+namespace {
+
+struct GeneMeans {
   double gene[6] = {}, turn[6] = {};
+};
+
+// Means over the live bugs, each bug's turns as the turning rule weighs them;
+// false (and zeros) when no bug is alive.
+bool MeanGenes(GeneMeans& means) {
   for (int i = 1; i <= population; ++i) {
     double p[6];
     TurnProbabilities(bugs[i], p);
     for (int k = 0; k < 6; ++k) {
-      gene[k] += bugs[i].genes[k];
-      turn[k] += p[k];
+      means.gene[k] += bugs[i].genes[k];
+      means.turn[k] += p[k];
     }
   }
-  const double n = population > 0 ? population : 1;
+  if (population == 0) return false;
+  for (int k = 0; k < 6; ++k) {
+    means.gene[k] /= population;
+    means.turn[k] /= population;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteCsvRow(std::FILE* out, long long tick) {
+  GeneMeans means;
+  MeanGenes(means);
   std::fprintf(out, "%lld,%d,%d,%d,%d,%d", tick, population, totalFissions, totalDied, currentGeneration,
                CountFood());
-  for (double g : gene) std::fprintf(out, ",%.4f", g / n);
-  for (double t : turn) std::fprintf(out, ",%.6f", t / n);
+  for (double g : means.gene) std::fprintf(out, ",%.4f", g);
+  for (double t : means.turn) std::fprintf(out, ",%.6f", t);
+  std::fputc('\n', out);
+}
+
+void WriteSummaryHeader(std::FILE* out) {
+  std::fputs("seed,adapter,bugs,standard,multiplier,rate,restart,new,ticks,ticks_run,extinct,extinct_tick,"
+             "population,totalFissions,totalDied,currentGeneration,food,"
+             "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5\n",
+             out);
+}
+
+// Fixed precision throughout, so that a seeded run's line is the same byte for
+// byte; twelve places keep the six turns summing to 1 well within 1e-9.
+void WriteSummaryLine(std::FILE* out, const LabOptions& options, long long ticksRun,
+                      const LabExtinctions& extinctions) {
+  std::fprintf(out, "%u,%s,%d,%d,%d,%d,%d,", options.seed, options.adapterName.c_str(), options.bugs,
+               options.standard, options.multiplier, options.rate, options.restart ? 1 : 0);
+  if (!options.restart) std::fprintf(out, "%d", options.newCount);
+  std::fprintf(out, ",%lld,%lld,%d,", options.ticks, ticksRun, extinctions.count > 0 ? 1 : 0);
+  if (extinctions.count > 0) std::fprintf(out, "%lld", extinctions.firstTick);
+  std::fprintf(out, ",%d,%d,%d,%d,%d", population, totalFissions, totalDied, currentGeneration, CountFood());
+  GeneMeans means;
+  const bool alive = MeanGenes(means);
+  // A mean over no bugs has no value: empty fields, not zeros that would pull a sweep's averages.
+  for (double g : means.gene) {
+    if (alive)
+      std::fprintf(out, ",%.6f", g);
+    else
+      std::fputc(',', out);
+  }
+  for (double t : means.turn) {
+    if (alive)
+      std::fprintf(out, ",%.12f", t);
+    else
+      std::fputc(',', out);
+  }
   std::fputc('\n', out);
 }

@@ -1,7 +1,9 @@
-// Page 0 written as a PNG through the mode's palette.
+// Page 0 written as a PNG through the mode's palette, once or as numbered frames.
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "control/control.h"
@@ -44,4 +46,25 @@ bool WritePng(const std::string& path, std::string& message) {
   const bool closed = std::fclose(file) == 0;
   if (!closed) message = "cannot write " + path;
   return closed;
+}
+
+bool MakeFrameDirectory(const std::string& dir, std::string& message) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (!error && std::filesystem::is_directory(dir, error)) return true;
+  message = "cannot create directory " + dir + (error ? ": " + error.message() : ": not a directory");
+  return false;
+}
+
+FrameWriter::FrameWriter(const std::string& dir) : path_((std::filesystem::path(dir) / "frame-").string()) {
+  stem_ = path_.size();
+  path_.reserve(stem_ + 32);
+}
+
+bool FrameWriter::Write(long long index, std::string& message) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%06lld.png", index);
+  path_.resize(stem_);
+  path_ += name;
+  return WritePng(path_, message);
 }
