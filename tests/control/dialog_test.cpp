@@ -67,6 +67,7 @@ TEST(Dialog, ShowsTheBannerThenThePromptsInOrder) {
 }
 
 TEST(Dialog, LeavesAReadyWorldInGraphicsMode) {
+  SelectAdapter(kVga);
   ConsoleScript script("20\n50\n10\n50\nn\n30\n");
   RunSetup(maxX, maxY, maxColor, population);
   EXPECT_EQ(maxX, 639);
