@@ -6,18 +6,12 @@
 #include <cstdlib>
 
 #include "control/control.h"
+#include "bench/lively_world.h"
 #include "lab/lab.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  LabOptions o;
-  o.seed = 3;
-  o.bugs = 20;
-  o.standard = 50;
-  o.multiplier = 10;
-  o.rate = 100;
-  o.newCount = 20;
-  o.ticks = argc > 1 ? std::atoll(argv[1]) : 200000;
+  const LabOptions o = LivelyWorld(argc > 1 ? std::atoll(argv[1]) : 200000);
   std::string message;
   if (!StartLabWorld(o, message)) {
     std::fprintf(stderr, "poll_bench: %s\n", message.c_str());

@@ -3,25 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "control/control.h"
+#include "bench/lively_world.h"
 #include "lab/lab.h"
 #include "platform/platform.h"
 
 namespace {
 
-LabOptions LivelyWorld() {
-  LabOptions o;
-  o.seed = 3;
-  o.bugs = 20;
-  o.standard = 50;
-  o.multiplier = 10;
-  o.rate = 100;
-  o.newCount = 20;
-  o.ticks = 20000;  // long enough to settle
-  return o;
-}
-
 void BM_SimulationTick(benchmark::State& state) {
-  const LabOptions o = LivelyWorld();
+  const LabOptions o = LivelyWorld(20000);  // long enough to settle
   std::string message;
   if (!StartLabWorld(o, message)) state.SkipWithError(message.c_str());
   RunLabTicks(o, [](long long) {});
@@ -49,8 +38,7 @@ void BM_MoveBug(benchmark::State& state) {
 BENCHMARK(BM_MoveBug);
 
 void BM_FeedAndDrawBug(benchmark::State& state) {
-  LabOptions o = LivelyWorld();
-  o.ticks = 0;
+  const LabOptions o = LivelyWorld(0);
   std::string message;
   if (!StartLabWorld(o, message)) state.SkipWithError(message.c_str());
   Bug bug = bugs[1];

@@ -2,34 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "tests/support/console_script.h"
 
 namespace {
 
-// Typed input from a string, output into a temporary file.
+// Each test types into a fresh console script.
 class ConsoleTest : public ::testing::Test {
  protected:
   void Type(const std::string& text) {
-    input_ = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), input_);
-    std::rewind(input_);
-    output_ = std::tmpfile();
-    SetConsoleFiles(input_, output_);
+    script_.reset();  // its end points the console back at the terminal
+    script_ = std::make_unique<ConsoleScript>(text);
   }
-  std::string Written() {
-    std::fflush(output_);
-    std::rewind(output_);
-    std::string s;
-    for (int c = std::fgetc(output_); c != EOF; c = std::fgetc(output_)) s += static_cast<char>(c);
-    return s;
-  }
-  void TearDown() override { SetConsoleFiles(stdin, stdout); }
-  std::FILE* input_ = nullptr;
-  std::FILE* output_ = nullptr;
+  std::string Written() const { return script_->Written(); }
+  std::unique_ptr<ConsoleScript> script_;
 };
 
 struct NumberCase {
