@@ -98,13 +98,44 @@ void UpdateTitle(Clock::time_point now) {
   ticksThisSecond = 0;
 }
 
+bool userChoseDriver = false;
+
+bool IsSet(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+// Left to itself SDL falls back to a window nobody can see or type into, and
+// asks Wayland even when there is none, which prints noise of its own.
+bool ChooseVideoDriver(std::string& reason) {
+  userChoseDriver = IsSet("SDL_VIDEODRIVER");
+  if (userChoseDriver || IsSet("WAYLAND_DISPLAY")) return true;
+  if (!IsSet("DISPLAY")) {
+    reason = "no window can be opened (DISPLAY is not set)";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  return true;
+}
+
+bool IsInvisible(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return name == "offscreen" || name == "dummy";
+}
+
 }  // namespace
 
 bool Open(std::string& reason) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the console's to handle
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels
+  if (!ChooseVideoDriver(reason)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = std::string("no window can be opened (") + SDL_GetError() + ")";
+    return false;
+  }
+  if (!userChoseDriver && IsInvisible(SDL_GetCurrentVideoDriver())) {
+    reason = "no window can be opened (no display answered)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   sdlWindow = SDL_CreateWindow(surface::caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,

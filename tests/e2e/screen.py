@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Reads screenshots of the vantrel window back into what a person sees there,
+and closes the window as a person would.
+
+The window scales the emulated screen up by uneven factors, so the shot is
+sampled at the centre of every emulated pixel to recover the world as a grid
+of colours; the statistics pages are read back as text with the program's own
+8x8 font. Subcommands (one measurement each, printed on stdout):
+
+  rect SHOT.png X Y W H           non-black bounding box inside the window at
+                                  X,Y (W x H): "x y w h" relative to the window
+  world SHOT.png X Y W H COLS ROWS OUT.ppm
+                                  the picture area X,Y,W,H (screen coordinates)
+                                  sampled into a COLS x ROWS grid, saved as PPM
+  colours IMAGE                   "RRGGBB count" for every colour, most first
+  count IMAGE RRGGBB              how many pixels have that colour
+  bbox IMAGE RRGGBB               "x0 y0 x1 y1" of that colour, or "none"
+  squares IMAGE RRGGBB            one line per connected blot of that colour:
+                                  "cx cy w h pixels" (centre, size, area)
+  text IMAGE X Y FONT.cpp [N]     the text line whose first cell is at X,Y
+                                  (at most N characters)
+  texts IMAGE FONT.cpp            the same for every "X Y [N]" line on stdin,
+                                  one text line out for each
+  changed IMAGE1 IMAGE2           how many pixels differ between two grids
+  match IMAGE CANDIDATE...        the first candidate equal to IMAGE, counted
+                                  from 0, or "none" and each one's difference
+  diff IMAGE1 IMAGE2 RRGGBB       "a b": pixels of that colour only in the
+                                  first grid, and only in the second
+  close-window DISPLAY WINDOW     asks the window to close, as a window
+                                  manager's close button does
+
+IMAGE is a PNG or PPM; any non-PPM goes through /usr/bin/convert first.
+"""
+import re
+import subprocess
+import sys
+from collections import deque
+
+
+def load(path):
+    """(width, height, bytes) of an RGB image."""
+    if path.endswith(".ppm"):
+        data = open(path, "rb").read()
+    else:
+        data = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"],
+                              check=True, capture_output=True).stdout
+    # P6 header: magic, width, height, maxval, one whitespace, then the pixels.
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        sys.exit("screen.py: %s is not an 8-bit RGB image" % path)
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[pos + 1:pos + 1 + w * h * 3]
+
+
+def pixel(img, x, y):
+    w, _, body = img
+    i = (y * w + x) * 3
+    return body[i:i + 3]
+
+
+def colour(hexcode):
+    return bytes.fromhex(hexcode)
+
+
+def cmd_rect(shot, x, y, w, h):
+    img = load(shot)
+    width = img[0]
+    top = bottom = left = right = None
+    for row in range(y, y + h):
+        line = img[2][(row * width + x) * 3:(row * width + x + w) * 3]
+        ink = line.lstrip(b"\0")
+        if not ink:
+            continue
+        first = (len(line) - len(ink)) // 3
+        last = (len(line.rstrip(b"\0")) - 1) // 3
+        top = row if top is None else top
+        bottom = row
+        left = first if left is None else min(left, first)
+        right = last if right is None else max(right, last)
+    if top is None:
+        print("none")
+    else:
+        print(left, top - y, right - left + 1, bottom - top + 1)
+
+
+def cmd_world(shot, x, y, w, h, cols, rows, out):
+    img = load(shot)
+    grid = bytearray()
+    # The centre of each emulated pixel falls inside the screen pixel that shows it.
+    xs = [x + int((c + 0.5) * w / cols) for c in range(cols)]
+    for r in range(rows):
+        sy = y + int((r + 0.5) * h / rows)
+        for sx in xs:
+            grid += pixel(img, sx, sy)
+    with open(out, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (cols, rows))
+        f.write(grid)
+
+
+def histogram(img):
+    counts = {}
+    body = img[2]
+    for i in range(0, len(body), 3):
+        key = body[i:i + 3]
+        counts[key] = counts.get(key, 0) + 1
+    return counts
+
+
+def cmd_colours(path):
+    for key, n in sorted(histogram(load(path)).items(), key=lambda kv: -kv[1]):
+        print(key.hex().upper(), n)
+
+
+def cmd_count(path, hexcode):
+    print(histogram(load(path)).get(colour(hexcode), 0))
+
+
+def cells(img, hexcode):
+    """The set of (x, y) whose colour is hexcode."""
+    w, h, body = img
+    want = colour(hexcode)
+    found = set()
+    for i in range(0, len(body), 3):
+        if body[i:i + 3] == want:
+            found.add(((i // 3) % w, (i // 3) // w))
+    return found
+
+
+def cmd_bbox(path, hexcode):
+    found = cells(load(path), hexcode)
+    if not found:
+        print("none")
+        return
+    xs = [p[0] for p in found]
+    ys = [p[1] for p in found]
+    print(min(xs), min(ys), max(xs), max(ys))
+
+
+def cmd_squares(path, hexcode):
+    found = cells(load(path), hexcode)
+    while found:
+        start = found.pop()
+        blot = [start]
+        queue = deque([start])
+        while queue:
+            px, py = queue.popleft()
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    n = (px + dx, py + dy)
+                    if n in found:
+                        found.remove(n)
+                        blot.append(n)
+                        queue.append(n)
+        xs = [p[0] for p in blot]
+        ys = [p[1] for p in blot]
+        print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2,
+              max(xs) - min(xs) + 1, max(ys) - min(ys) + 1, len(blot))
+
+
+def load_font(path):
+    """Glyph bitmaps (8 rows of 8-bit masks) to characters, from the font's source."""
+    rows = re.findall(r'"([X.]{8})"', open(path).read())
+    if len(rows) != 95 * 8:
+        sys.exit("screen.py: expected 95 glyphs in %s, found %d rows" % (path, len(rows)))
+    font = {}
+    for g in range(95):
+        masks = tuple(int(r.replace("X", "1").replace(".", "0"), 2) for r in rows[g * 8:g * 8 + 8])
+        font.setdefault(masks, chr(32 + g))
+    return font
+
+
+def read_text(img, font, x, y, limit=None):
+    w, h, _ = img
+    text = ""
+    blanks = 0
+    # Read cell by cell until three blank cells in a row or the screen's edge.
+    while x + 8 <= w and y + 8 <= h and blanks < 3 and (limit is None or len(text) < limit):
+        masks = []
+        for r in range(8):
+            m = 0
+            for c in range(8):
+                if pixel(img, x + c, y + r) != b"\0\0\0":
+                    m |= 0x80 >> c
+            masks.append(m)
+        ch = font.get(tuple(masks), "\ufffd")
+        blanks = blanks + 1 if ch == " " else 0
+        text += ch
+        x += 8
+    return text.rstrip()
+
+
+def cmd_text(path, x, y, font_path, limit=None):
+    print(read_text(load(path), load_font(font_path), x, y, limit))
+
+
+def cmd_texts(path, font_path):
+    img, font = load(path), load_font(font_path)
+    for line in sys.stdin:
+        if line.strip():
+            print(read_text(img, font, *[int(v) for v in line.split()]))
+
+
+def cmd_changed(path1, path2):
+    a, b = load(path1), load(path2)
+    if a[:2] != b[:2]:
+        sys.exit("screen.py: the two grids differ in size")
+    print(sum(1 for i in range(0, len(a[2]), 3) if a[2][i:i + 3] != b[2][i:i + 3]))
+
+
+def cmd_match(path, candidates):
+    image = load(path)
+    differences = []
+    for i, candidate in enumerate(candidates):
+        other = load(candidate)
+        if other == image:
+            print(i)
+            return
+        differences.append(sum(1 for k in range(0, len(image[2]), 3)
+                               if image[2][k:k + 3] != other[2][k:k + 3]) if other[:2] == image[:2] else -1)
+    print("none", *differences)
+
+
+def cmd_diff(path1, path2, hexcode):
+    a, b = load(path1), load(path2)
+    if a[:2] != b[:2]:
+        sys.exit("screen.py: the two grids differ in size")
+    ca, cb = cells(a, hexcode), cells(b, hexcode)
+    print(len(ca - cb), len(cb - ca))
+
+
+def cmd_close_window(display, window):
+    """Sends WM_DELETE_WINDOW: there is no window manager under Xvfb to do it."""
+    import ctypes
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    dpy = xlib.XOpenDisplay(display.encode())
+    if not dpy:
+        sys.exit("screen.py: cannot open display %s" % display)
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = xlib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = xlib.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    xlib.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+    xlib.XFlush(dpy)
+    xlib.XCloseDisplay(dpy)
+
+
+def main(argv):
+    if len(argv) < 2:
+        sys.exit(__doc__)
+    name, args = argv[1], argv[2:]
+    ints = lambda items: [int(v) for v in items]
+    if name == "rect" and len(args) == 5:
+        cmd_rect(args[0], *ints(args[1:]))
+    elif name == "world" and len(args) == 8:
+        cmd_world(args[0], *ints(args[1:7]), args[7])
+    elif name == "colours" and len(args) == 1:
+        cmd_colours(args[0])
+    elif name == "count" and len(args) == 2:
+        cmd_count(*args)
+    elif name == "bbox" and len(args) == 2:
+        cmd_bbox(*args)
+    elif name == "squares" and len(args) == 2:
+        cmd_squares(*args)
+    elif name == "text" and len(args) in (4, 5):
+        cmd_text(args[0], int(args[1]), int(args[2]), args[3], *ints(args[4:]))
+    elif name == "texts" and len(args) == 2:
+        cmd_texts(*args)
+    elif name == "changed" and len(args) == 2:
+        cmd_changed(*args)
+    elif name == "match" and len(args) >= 2:
+        cmd_match(args[0], args[1:])
+    elif name == "diff" and len(args) == 3:
+        cmd_diff(*args)
+    elif name == "close-window" and len(args) == 2:
+        cmd_close_window(args[0], int(args[1]))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
