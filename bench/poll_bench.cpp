@@ -17,11 +17,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "poll_bench: %s\n", message.c_str());
     return 1;
   }
-  const auto start = std::chrono::steady_clock::now();
+  // The time inside the poll is what the picture takes from the world; the
+  // machine's other load does not blur it as it blurs the overall rate.
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  Clock::duration inPoll{};
   long long keys = 0;
-  RunLabTicks(o, [&](long long) { keys += KeyPressed(); });
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.0f ticks/s (%lld ticks in %.3f s)\n", static_cast<double>(o.ticks) / seconds, o.ticks, seconds);
+  RunLabTicks(o, [&](long long) {
+    const auto before = Clock::now();
+    keys += KeyPressed();
+    inPoll += Clock::now() - before;
+  });
+  const auto total = Clock::now() - start;
+  const double seconds = std::chrono::duration<double>(total).count();
+  std::printf("%.0f ticks/s (%lld ticks in %.3f s), %.2f%% of the time in the keyboard poll\n",
+              static_cast<double>(o.ticks) / seconds, o.ticks, seconds,
+              100.0 * std::chrono::duration<double>(inPoll).count() / seconds);
   CloseGraph();
   return keys > 0 ? 2 : 0;  // a key would mean something else was typed at the window
 }

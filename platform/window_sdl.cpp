@@ -21,13 +21,14 @@ SDL_Texture* texture = nullptr;
 
 bool dirty = true;               // the picture differs from what was last shown
 Clock::time_point lastPresent{};
-Clock::duration presentCost{};   // how long the latest frame took to show
+Clock::duration presentCost{};   // how long a frame takes to show, smoothed over the last few
 Clock::time_point lastPump{};
 Clock::time_point rateStart{};
 long ticksThisSecond = 0;
 
 constexpr auto kFrame = std::chrono::microseconds(16667);
-constexpr auto kPumpEvery = std::chrono::milliseconds(1);
+constexpr auto kSlowestFrame = std::chrono::milliseconds(500);
+constexpr auto kPumpEvery = std::chrono::milliseconds(2);
 constexpr int kIdleWaitMs = 4;
 
 // Largest 4:3 rectangle in the window, with an integer vertical scale where one fits.
@@ -59,14 +60,16 @@ void Present() {
   SDL_RenderCopy(renderer, texture, nullptr, &target);
   SDL_RenderPresent(renderer);
   lastPresent = Clock::now();
-  presentCost = lastPresent - start;
+  // One slow frame (the window mapped, the display busy) must not stall the picture.
+  presentCost = (presentCost * 3 + (lastPresent - start)) / 4;
   dirty = false;
 }
 
 // A frame at most every 1/60 s, and never more often than keeps showing it
-// under about 3% of the time, so the picture cannot hold the world back.
+// under about 2% of the time, so the picture cannot hold the world back; but
+// at least two a second, or the window would look frozen on a slow display.
 bool FrameDue(Clock::time_point now) {
-  const auto interval = std::max<Clock::duration>(kFrame, presentCost * 32);
+  const auto interval = std::clamp<Clock::duration>(presentCost * 48, kFrame, kSlowestFrame);
   return now - lastPresent >= interval;
 }
 

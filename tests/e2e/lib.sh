@@ -265,10 +265,15 @@ e2e_dialog() {
 # E2E_WID and the window's place E2E_WX, E2E_WY, E2E_WW, E2E_WH.
 e2e_wait_window() {
   local seconds=${1:-30}
-  local found
-  found=$(timeout "$(e2e_seconds "$seconds")" env DISPLAY="$E2E_DISPLAY" \
-    xdotool search --sync --onlyvisible --name '^VANTREL' 2>/dev/null | head -n 1) || true
-  [ -n "$found" ] || e2e_fail "no VANTREL window within ${seconds}s"
+  local found="" deadline=$((SECONDS + $(e2e_seconds "$seconds")))
+  # Asked again and again rather than with --sync: one search can end early on
+  # an X error (a window going away while it looks), and that is no answer.
+  while [ -z "$found" ]; do
+    found=$(e2e_x xdotool search --onlyvisible --name '^VANTREL' 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && break
+    [ $SECONDS -lt $deadline ] || e2e_fail "no VANTREL window within ${seconds}s"
+    sleep 0.1
+  done
   E2E_WID=$found
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(e2e_x xdotool getwindowgeometry --shell "$E2E_WID")"
