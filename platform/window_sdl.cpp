@@ -26,7 +26,7 @@ Clock::time_point lastPump{};
 Clock::time_point rateStart{};
 long ticksThisSecond = 0;
 
-constexpr auto kFrame = std::chrono::microseconds(16667);
+Clock::duration frame = std::chrono::microseconds(16667);  // the display's refresh period
 constexpr auto kSlowestFrame = std::chrono::milliseconds(500);
 constexpr auto kPumpEvery = std::chrono::milliseconds(2);
 constexpr int kIdleWaitMs = 4;
@@ -65,11 +65,11 @@ void Present() {
   dirty = false;
 }
 
-// A frame at most every 1/60 s, and never more often than keeps showing it
-// under about 2% of the time, so the picture cannot hold the world back; but
-// at least two a second, or the window would look frozen on a slow display.
+// A frame at most once per refresh of the display, and never more often than
+// keeps showing it under about 2% of the time, so the picture cannot hold the
+// world back; but at least two a second, or the window would look frozen.
 bool FrameDue(Clock::time_point now) {
-  const auto interval = std::clamp<Clock::duration>(presentCost * 48, kFrame, kSlowestFrame);
+  const auto interval = std::clamp<Clock::duration>(presentCost * 48, frame, kSlowestFrame);
   return now - lastPresent >= interval;
 }
 
@@ -153,6 +153,9 @@ bool Open(std::string& reason) {
     return false;
   }
   SDL_SetWindowMinimumSize(sdlWindow, 320, 240);
+  SDL_DisplayMode display{};
+  const bool knowsRate = SDL_GetWindowDisplayMode(sdlWindow, &display) == 0 && display.refresh_rate > 0;
+  frame = std::chrono::microseconds(1'000'000 / (knowsRate ? display.refresh_rate : 60));
   SDL_RaiseWindow(sdlWindow);
   SDL_SetWindowInputFocus(sdlWindow);
   rateStart = lastPump = Clock::now();
@@ -177,7 +180,7 @@ void Pump(bool worldAdvanced) {
   SDL_Event event;
   if (worldAdvanced) {
     dirty = true;
-    ++ticksThisSecond;
+    if (surface::visualPage == 0) ++ticksThisSecond;  // page 1 is the statistics, where no tick runs
     // Asking the display server every tick would cost more than the tick itself.
     if (now - lastPump < kPumpEvery) return;
   } else if (SDL_WaitEventTimeout(&event, kIdleWaitMs) != 0) {
