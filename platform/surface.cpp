@@ -1,6 +1,5 @@
 // The graphics surface: two pages of 8-bit colour indices, the mode's geometry
 // and palette, text drawing, and entering and leaving graphics mode.
-#include <algorithm>
 #include <cstring>
 
 #include "platform/font8x8.h"
@@ -32,6 +31,11 @@ std::string graphError;
 // Error numbers in the style of the old interface: negative means failure.
 constexpr std::int16_t kNotDetected = -2, kNoWindow = -3, kInvalidMode = -10;
 
+// A blank page: every pixel empty, and one more write so the poll sees a change.
+void BlankTally(std::uint64_t& t) {
+  t = (t & ~std::uint64_t{0xFFFFFFFF}) + kOneWrite + static_cast<std::uint32_t>(width * height);
+}
+
 bool Fail(std::int16_t code, std::string reason) {
   graphResult = code;
   graphError = std::move(reason);
@@ -50,8 +54,8 @@ bool Enter(std::int16_t driver, std::int16_t mode) {
   drawColour = maxColor;
   FillPalette(*m, palette);
   std::memset(pages, 0, sizeof pages);
-  tally[0] = (tally[0] & ~std::uint64_t{0xFFFFFFFF}) + kOneWrite + static_cast<std::uint32_t>(width * height);
-  tally[1] = (tally[1] & ~std::uint64_t{0xFFFFFFFF}) + kOneWrite + static_cast<std::uint32_t>(width * height);
+  BlankTally(tally[0]);
+  BlankTally(tally[1]);
   activePixels = pages[0];
   activeTally = &tally[0];
   visualPage = 0;
@@ -104,7 +108,7 @@ void SetVisualPage(std::int16_t page) {
 
 void ClearDevice() {
   std::memset(activePixels, 0, static_cast<std::size_t>(width * height));
-  *activeTally = (*activeTally & ~std::uint64_t{0xFFFFFFFF}) + kOneWrite + static_cast<std::uint32_t>(width * height);
+  BlankTally(*activeTally);
 }
 
 void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
