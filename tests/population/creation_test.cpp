@@ -22,12 +22,7 @@ TEST(CreateBug, StartingValuesLieInTheirRangesAndReachTheirEnds) {
   for (int i = 0; i < 20000; ++i) {
     Bug bug;
     CreateBug(bug, 639, 349);
-    ASSERT_GE(bug.x, 1);
-    ASSERT_LE(bug.x, 638);
-    ASSERT_GE(bug.y, 1);
-    ASSERT_LE(bug.y, 348);
-    ASSERT_GE(bug.direction, 0);
-    ASSERT_LE(bug.direction, 5);
+    ASSERT_TRUE(StandsOnVgaScreen(bug));
     direction[bug.direction] = true;
     for (std::int8_t gene : bug.genes) {
       ASSERT_GE(gene, -2);

@@ -231,12 +231,7 @@ TEST(MoveBug, KeepsTheBodyOnTheScreenAndTheHeadingInRange) {
                       static_cast<std::int16_t>(placement.Int(348) + 1), static_cast<std::int16_t>(placement.Int(6)));
     const Bug before = bug;
     MoveBug(bug, 639, 349);
-    ASSERT_GE(bug.x, 1);
-    ASSERT_LE(bug.x, 638);
-    ASSERT_GE(bug.y, 1);
-    ASSERT_LE(bug.y, 348);
-    ASSERT_GE(bug.direction, 0);
-    ASSERT_LE(bug.direction, 5);
+    ASSERT_TRUE(StandsOnVgaScreen(bug));
     // Headings 0 and 3 keep the column; every heading changes the row.
     if (bug.direction == 0 || bug.direction == 3) {
       ASSERT_EQ(bug.x, before.x);

@@ -75,3 +75,11 @@ inline Bug ExpectedCreatedBug(ReferenceRandom& twin, std::int16_t maxX, std::int
   bug.generation = 1;
   return bug;
 }
+
+// A live bug on a 640x350 screen: its body on the screen, its heading 0..5.
+inline ::testing::AssertionResult StandsOnVgaScreen(const Bug& bug) {
+  if (bug.x < 1 || bug.x > 638 || bug.y < 1 || bug.y > 348)
+    return ::testing::AssertionFailure() << "at " << bug.x << "," << bug.y;
+  if (bug.direction < 0 || bug.direction > 5) return ::testing::AssertionFailure() << "heading " << bug.direction;
+  return ::testing::AssertionSuccess();
+}

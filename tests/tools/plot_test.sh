@@ -9,17 +9,7 @@ work=$TEST_ARTIFACTS/plot
 rm -rf "$work"
 mkdir -p "$work"
 
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what" >&2
-  fi
-}
+source "$(dirname "$0")/lib.sh"
 
 # The width and height in a PNG's IHDR chunk, or "no PNG".
 png_size() {

@@ -9,17 +9,7 @@ work=$TEST_ARTIFACTS/sweep
 rm -rf "$work"
 mkdir -p "$work/out dir"
 
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what" >&2
-  fi
-}
+source "$(dirname "$0")/lib.sh"
 same() { [[ $1 == "$2" ]] || { printf 'got:  %s\nwant: %s\n' "$1" "$2" >&2; return 1; }; }
 
 # A lab that logs every run it is asked for, and fails the run named in
