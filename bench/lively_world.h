@@ -1,17 +1,16 @@
-// The world both benchmarks run: a lively one, whose population swings
+// The world the benchmarks run: a lively one, whose population swings
 // between about 50 and 100.
 #pragma once
 
-#include "lab/lab.h"
+#include "control/world.h"
 
-inline LabOptions LivelyWorld(long long ticks) {
-  LabOptions o;
-  o.seed = 3;
-  o.bugs = 20;
-  o.standard = 50;
-  o.multiplier = 10;
-  o.rate = 100;
-  o.newCount = 20;
-  o.ticks = ticks;
-  return o;
+inline WorldParameters LivelyWorld() {
+  WorldParameters w = DefaultWorldParameters();
+  w.seed = 3;
+  w.bugs = 20;
+  w.standard = 50;
+  w.multiplier = 10;
+  w.rate = 100;
+  w.newCount = 20;
+  return w;
 }

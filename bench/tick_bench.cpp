@@ -2,18 +2,20 @@
 // about 50 and 100), and the pixel operations it is made of.
 #include <benchmark/benchmark.h>
 
-#include "control/control.h"
 #include "bench/lively_world.h"
-#include "lab/lab.h"
-#include "platform/platform.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "lab/lab_run.h"
+#include "platform/video.h"
+#include "population/drawing.h"
+#include "population/movement.h"
+#include "population/tick.h"
 
 namespace {
 
 void BM_SimulationTick(benchmark::State& state) {
-  const LabOptions o = LivelyWorld(20000);  // long enough to settle
-  std::string message;
-  if (!StartLabWorld(o, message)) state.SkipWithError(message.c_str());
-  RunLabTicks(o, [](long long) {});
+  if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
+  RunLabTicks(20000, [](long long) {});  // long enough to settle
   long long bugTicks = 0;
   for (auto _ : state) {
     SimulationTick(bugs, population, maxX, maxY);
@@ -38,9 +40,7 @@ void BM_MoveBug(benchmark::State& state) {
 BENCHMARK(BM_MoveBug);
 
 void BM_FeedAndDrawBug(benchmark::State& state) {
-  const LabOptions o = LivelyWorld(0);
-  std::string message;
-  if (!StartLabWorld(o, message)) state.SkipWithError(message.c_str());
+  if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
   Bug bug = bugs[1];
   for (auto _ : state) {
     FeedAndDrawBug(bug);

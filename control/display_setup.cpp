@@ -1,10 +1,9 @@
 // The display set-up: detect the adapter, choose its mode, enter it, and fix the
 // geometry and the two colours the world is made of.
-#include <cstdio>
-#include <cstdlib>
+#include "control/display_setup.h"
 
-#include "control/control.h"
-#include "platform/platform.h"
+#include "control/globals.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -17,35 +16,27 @@ std::int16_t ChooseMode(std::int16_t driver, std::int16_t detected) {
   }
 }
 
-void ChooseColours(std::int16_t maxColor) {
-  if (maxColor < 2) { foodColor = 1; bugColor = 1; }
-  else if (maxColor == 2) { foodColor = 1; bugColor = 2; }
-  else if (maxColor <= 4) { foodColor = 2; bugColor = 3; }
+void ChooseColours(std::int16_t largestColour) {
+  if (largestColour < 2) { foodColor = 1; bugColor = 1; }
+  else if (largestColour == 2) { foodColor = 1; bugColor = 2; }
+  else if (largestColour <= 4) { foodColor = 2; bugColor = 3; }
   else { foodColor = 5; bugColor = 3; }
 }
 
 }  // namespace
 
-bool EnterGraphicsMode(std::int16_t& maxX, std::int16_t& maxY, std::int16_t& maxColor) {
+bool EnterGraphicsMode(std::int16_t& lastColumn, std::int16_t& lastRow, std::int16_t& largestColour) {
   DetectGraph(graphDriver, graphMode);
   graphMode = ChooseMode(graphDriver, graphMode);
   InitGraph(graphDriver, graphMode, "");
   if (GraphResult() != 0) return false;
   SetActivePage(0);
   SetVisualPage(0);
-  maxX = GetMaxX();
-  maxY = GetMaxY();
-  maxColor = GetMaxColor();
-  ChooseColours(maxColor);
+  lastColumn = GetMaxX();
+  lastRow = GetMaxY();
+  largestColour = GetMaxColor();
+  ChooseColours(largestColour);
   return true;
-}
-
-void SetUpDisplay(std::int16_t& maxX, std::int16_t& maxY, std::int16_t& maxColor) {
-  ClrScr();
-  if (EnterGraphicsMode(maxX, maxY, maxColor)) return;
-  // A silent exit would leave the user guessing, so say why in one line.
-  std::fprintf(stderr, "vantrel: cannot start graphics mode: %s\n", GraphErrorText().c_str());
-  std::exit(1);
 }
 
 bool HasStatisticsPage(std::int16_t driver) {

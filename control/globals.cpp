@@ -1,11 +1,14 @@
-// Storage for the program-wide state declared in control.h.
-#include "control/control.h"
+// Storage for the program-wide state declared in globals.h.
+#include "control/globals.h"
+
+#include "platform/video.h"
 
 BugTable bugs;
 std::uint8_t population = 0;
 std::int16_t totalFissions = 0;
 std::int16_t totalDied = 0;
 std::int16_t currentGeneration = 1;
+std::int64_t extinctions = 0;
 std::uint8_t lastKey = 0;
 
 std::int16_t replenishStandard = 0;
@@ -22,9 +25,6 @@ std::int16_t graphDriver = 0;
 std::int16_t graphMode = 0;
 
 std::uint32_t worldSeed = 0;
-
-void ResetCounters() {
-  currentGeneration = 1;
-  totalFissions = 0;
-  totalDied = 0;
-}
+bool seedIsFixed = false;
+std::uint32_t fixedSeed = 0;
+std::int16_t adapterSetting = kVga;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/control.h"
+#include "control/run_driver.h"
 
 int main() {
   std::string message;

@@ -1,28 +1,25 @@
 // The run driver: set-up, then one tick and one look at the keyboard, until Esc.
-#include "control/control.h"
-#include "platform/platform.h"
-#include "statistics/statistics.h"
+#include "control/run_driver.h"
 
-namespace {
-
-void StartWorld() {
-  RunSetup(maxX, maxY, maxColor, population);
-  DrawAllBugs(bugs, population);
-  ResetCounters();
-}
-
-}  // namespace
+#include "control/display_setup.h"
+#include "control/globals.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/video.h"
+#include "population/tick.h"
+#include "statistics/statistics_page.h"
 
 int RunProgram() {
   InitConsole();
-  StartWorld();
+  RunSetup();
   for (;;) {
     SimulationTick(bugs, population, maxX, maxY);
     if (population == 0) {
       // Extinction with a restart asked for: back to the dialog in text mode.
       CloseGraph();
-      StartWorld();
+      RunSetup();
     }
+    TickDone();
     if (KeyPressed()) {
       lastKey = ReadKey();
       if (lastKey == 27) {

@@ -1,12 +1,13 @@
 // The settings: environment variables read and checked once at program start.
 #include <charconv>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
-#include "control/control.h"
-#include "platform/platform.h"
-
-bool seedIsFixed = false;
-std::uint32_t fixedSeed = 0;
+#include "control/globals.h"
+#include "control/run_driver.h"
+#include "platform/clock.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool ParseDecimal(const char* text, std::uint64_t lo, std::uint64_t hi, std::uin
 
 bool ReadSettings(std::string& message) {
   // What an unset variable means; the settings are read whole each time.
-  SelectAdapter(kVga);
+  adapterSetting = kVga;
   seedIsFixed = false;
   PaceTicks(0);
   if (const char* adapter = std::getenv("VANTREL_ADAPTER")) {
@@ -31,7 +32,7 @@ bool ReadSettings(std::string& message) {
       message = std::string("VANTREL_ADAPTER: unknown adapter \"") + adapter + "\"; accepted: " + AdapterNameList();
       return false;
     }
-    SelectAdapter(driver);
+    adapterSetting = driver;
   }
   if (const char* seed = std::getenv("VANTREL_SEED")) {
     std::uint64_t value = 0;

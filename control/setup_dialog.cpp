@@ -1,7 +1,16 @@
-// RunSetup: the banner and the questions of the set-up dialog, then the world.
-#include "bacteria/bacteria.h"
-#include "control/control.h"
-#include "platform/platform.h"
+// RunSetup: the banner and the questions of the set-up dialog, then the world
+// the answers describe.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "control/globals.h"
+#include "control/parameters.h"
+#include "control/random.h"
+#include "control/run_driver.h"
+#include "control/world.h"
+#include "platform/input.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -17,42 +26,49 @@ constexpr const char* kBanner[] = {
     "",
 };
 
-// Asks until the answer lies in lo..hi; a refused answer is asked again
-// on the next line without a message.
-std::int32_t AskNumber(const char* prompt, std::int32_t lo, std::int32_t hi) {
+// Asks until the answer lies in the parameter's range; a refused answer is
+// asked again on the next line without a message.
+std::int16_t AskNumber(const WorldParameter& parameter) {
   for (;;) {
-    WriteText(prompt);
+    WriteText(parameter.question);
     const std::int32_t n = ReadNumber();
     SkipLine();
-    if (lo <= n && n <= hi) return n;
+    if (InRange(parameter, n)) return static_cast<std::int16_t>(n);
   }
 }
 
-void RunDialog(std::uint8_t& population) {
+// Only the first character counts: no blanks are skipped.
+bool AskYesNo(const WorldParameter& parameter) {
+  WriteText(parameter.question);
+  const std::string answer = ReadLine();
+  return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+// The questions in the table's order; the new-creature count only without a restart.
+void RunDialog(WorldParameters& world) {
   ClrScr();
   for (const char* line : kBanner) WriteLine(line);
-  population = static_cast<std::uint8_t>(AskNumber("Initial number of bugs: ", 1, 100));
-  replenishStandard = static_cast<std::int16_t>(AskNumber("Replenish standard: ", 1, 100));
-  replenishMultiplier = static_cast<std::int16_t>(AskNumber("Replenish multiplier: ", 1, 49));
-  replenishRate = static_cast<std::int16_t>(AskNumber("Replenish rate (%): ", 1, 100));
-  WriteText("Restart if all die out? ");
-  const std::string answer = ReadLine();
-  restartIfAllDie = !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
-  if (!restartIfAllDie)
-    newCreatureCount = static_cast<std::int16_t>(AskNumber("Create how many new creatures? ", 1, 100));
+  for (const WorldParameter& parameter : WorldParameterTable()) {
+    if (parameter.yesNo) world.restart = AskYesNo(parameter);
+    else if (parameter.number != &WorldParameters::newCount || !world.restart)
+      world.*parameter.number = AskNumber(parameter);
+  }
 }
 
 }  // namespace
 
-void RunSetup(std::int16_t& maxX, std::int16_t& maxY, std::int16_t& maxColor, std::uint8_t& population) {
+void RunSetup() {
   Randomize();
   SetWindowCaption("VANTREL \xe2\x80\x94 seed " + std::to_string(worldSeed));
-  RunDialog(population);
-  SetUpDisplay(maxX, maxY, maxColor);
-  PopulateWorld();
-}
-
-void PopulateWorld() {
-  for (int i = 1; i <= population; ++i) CreateBug(bugs[i], maxX, maxY);
-  SeedBacteria(maxX, maxY);
+  WorldParameters world = DefaultWorldParameters();
+  world.seed = worldSeed;
+  world.adapter = adapterSetting;
+  // Nothing reads the new-creature count of a world that restarts; it stays as it was.
+  world.newCount = newCreatureCount;
+  RunDialog(world);
+  ClrScr();
+  if (StartWorld(world)) return;
+  // A silent exit would leave the user guessing, so say why in one line.
+  std::fprintf(stderr, "vantrel: cannot start graphics mode: %s\n", GraphErrorText().c_str());
+  std::exit(1);
 }

@@ -1,9 +1,14 @@
 // vantrel-lab's entry point.
 #include <cstdio>
+#include <string>
 
-#include "control/control.h"
-#include "lab/lab.h"
-#include "platform/platform.h"
+#include "control/world.h"
+#include "lab/lab_options.h"
+#include "lab/lab_report.h"
+#include "lab/lab_run.h"
+#include "lab/png_writer.h"
+#include "platform/clock.h"
+#include "platform/video.h"
 
 #ifndef VANTREL_VERSION
 #define VANTREL_VERSION "unknown"
@@ -22,7 +27,7 @@ int main(int argc, char** argv) {
   LabOptions options;
   std::string message;
   switch (ParseLabOptions(argc, argv, options, message)) {
-    case ParseResult::kHelp: std::fputs(LabUsage(), stdout); return 0;
+    case ParseResult::kHelp: std::fputs(LabUsage().c_str(), stdout); return 0;
     case ParseResult::kVersion: std::printf("vantrel-lab %s\n", VANTREL_VERSION); return 0;
     case ParseResult::kError: return Fail(message, 2);
     case ParseResult::kRun: break;
@@ -34,10 +39,10 @@ int main(int argc, char** argv) {
   }
   if (options.pngEvery > 0 && !MakeFrameDirectory(options.pngDir, message)) return Fail("--png-every: " + message, 2);
   if (!options.seedGiven) {
-    options.seed = TimeOfDaySeed();
-    std::fprintf(stderr, "vantrel-lab: seed %u\n", options.seed);
+    options.world.seed = TimeOfDaySeed();
+    std::fprintf(stderr, "vantrel-lab: seed %u\n", options.world.seed);
   }
-  if (!StartLabWorld(options, message)) return Fail(message, 1);
+  if (!StartWorld(options.world)) return Fail("cannot start graphics mode: " + GraphErrorText(), 1);
 
   std::FILE* csv = nullptr;
   if (!options.csvPath.empty()) {
@@ -49,23 +54,19 @@ int main(int argc, char** argv) {
   FrameWriter frames(options.pngDir);
   if (options.pngEvery > 0 && !frames.Write(0, message)) return Fail("--png-every: " + message, 1);
   bool framesFailed = false;
-  LabExtinctions extinctions;
-  const long long ran = RunLabTicks(
-      options,
-      [&](long long t) {
-        if (csv != nullptr && t % options.every == 0) WriteCsvRow(csv, t);
-        if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
-          framesFailed = true;
-        return !framesFailed;
-      },
-      extinctions);
+  const LabRun run = RunLabTicks(options.ticks, [&](long long t) {
+    if (csv != nullptr && t % options.every == 0) WriteCsvRow(csv, t);
+    if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
+      framesFailed = true;
+    return !framesFailed;
+  });
   if (csv != nullptr && std::fclose(csv) != 0) return Fail("--csv: cannot write " + options.csvPath, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
-  if (options.dump) WriteDump(stdout, ran);
+  if (options.dump) WriteDump(stdout, run.ticksRun);
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
   if (options.summary) {
     if (options.summaryHeader) WriteSummaryHeader(stdout);
-    WriteSummaryLine(stdout, options, ran, extinctions);
+    WriteSummaryLine(stdout, options, run);
   }
   return 0;
 }

@@ -1,27 +1,32 @@
 // What a lab run reports: the dump, the CSV rows, the summary line, and the
-// page-0 hash.
-#include "control/control.h"
-#include "lab/lab.h"
-#include "platform/platform.h"
+// page-0 hash. Reports read the page as it stands and change nothing.
+#include "lab/lab_report.h"
+
+#include "control/globals.h"
+#include "platform/video.h"
+#include "population/movement.h"
+
+namespace {
+
+std::size_t PixelCount() { return static_cast<std::size_t>(maxX + 1) * static_cast<std::size_t>(maxY + 1); }
+
+}  // namespace
 
 std::int32_t CountFood() {
-  SetActivePage(0);
+  const std::uint8_t* page = PagePixels(0);
   std::int32_t food = 0;
-  for (int y = 0; y <= maxY; ++y)
-    for (int x = 0; x <= maxX; ++x)
-      food += GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) == foodColor;
+  for (std::size_t i = 0; i < PixelCount(); ++i) food += page[i] == foodColor;
   return food;
 }
 
 // 64-bit FNV-1a over page 0, one byte per pixel, rows top to bottom.
 std::uint64_t HashPage0() {
-  SetActivePage(0);
+  const std::uint8_t* page = PagePixels(0);
   std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (int y = 0; y <= maxY; ++y)
-    for (int x = 0; x <= maxX; ++x) {
-      hash ^= static_cast<std::uint8_t>(GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
-      hash *= 0x100000001b3ULL;
-    }
+  for (std::size_t i = 0; i < PixelCount(); ++i) {
+    hash ^= page[i];
+    hash *= 0x100000001b3ULL;
+  }
   return hash;
 }
 
@@ -88,13 +93,13 @@ void WriteSummaryHeader(std::FILE* out) {
 
 // Fixed precision throughout, so that a seeded run's line is the same byte for
 // byte; twelve places keep the six turns summing to 1 well within 1e-9.
-void WriteSummaryLine(std::FILE* out, const LabOptions& options, long long ticksRun,
-                      const LabExtinctions& extinctions) {
-  std::fprintf(out, "%u,%s,%d,%d,%d,%d,%d,", options.seed, options.adapterName.c_str(), options.bugs,
-               options.standard, options.multiplier, options.rate, options.restart ? 1 : 0);
-  if (!options.restart) std::fprintf(out, "%d", options.newCount);
-  std::fprintf(out, ",%lld,%lld,%d,", options.ticks, ticksRun, extinctions.count > 0 ? 1 : 0);
-  if (extinctions.count > 0) std::fprintf(out, "%lld", extinctions.firstTick);
+void WriteSummaryLine(std::FILE* out, const LabOptions& options, const LabRun& run) {
+  const WorldParameters& w = options.world;
+  std::fprintf(out, "%u,%s,%d,%d,%d,%d,%d,", w.seed, options.adapterName.c_str(), w.bugs, w.standard,
+               w.multiplier, w.rate, w.restart ? 1 : 0);
+  if (!w.restart) std::fprintf(out, "%d", w.newCount);
+  std::fprintf(out, ",%lld,%lld,%d,", options.ticks, run.ticksRun, extinctions > 0 ? 1 : 0);
+  if (run.firstExtinctionTick > 0) std::fprintf(out, "%lld", run.firstExtinctionTick);
   std::fprintf(out, ",%d,%d,%d,%d,%d", population, totalFissions, totalDied, currentGeneration, CountFood());
   GeneMeans means;
   const bool alive = MeanGenes(means);

@@ -6,9 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "control/control.h"
-#include "lab/lab.h"
-#include "platform/platform.h"
+#include "lab/png_writer.h"
+
+#include "control/globals.h"
+#include "platform/video.h"
 
 bool WritePng(const std::string& path, std::string& message) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -29,12 +30,11 @@ bool WritePng(const std::string& path, std::string& message) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  SetActivePage(0);
+  const std::uint8_t* page = PagePixels(0);
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t rgb =
-          PaletteColour(GetPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)));
+      const std::uint32_t rgb = PaletteColour(page[y * width + x]);
       row[3 * x] = static_cast<png_byte>(rgb >> 16);
       row[3 * x + 1] = static_cast<png_byte>(rgb >> 8);
       row[3 * x + 2] = static_cast<png_byte>(rgb);

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <iterator>
 
-#include "platform/platform.h"
 #include "platform/platform_local.h"
+#include "platform/video.h"
 
 namespace surface {
 namespace {

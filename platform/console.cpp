@@ -5,14 +5,14 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/input.h"
 #include "platform/platform_local.h"
-#include "platform/testing.h"
 
 namespace console {
 
 std::FILE* in = stdin;
 std::FILE* out = stdout;
+void (*endOfInputHook)() = nullptr;
 
 namespace {
 
@@ -20,10 +20,12 @@ void OnInterrupt(int) { keyboard::interrupted = 1; }
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-// Nothing more will be typed: leave the prompt's line and end as the user asked.
+// Nothing more will be typed: leave the prompt's line and end as the user
+// asked. A test that runs out of typed answers fails here instead.
 [[noreturn]] void EndOfInput() {
   std::fputc('\n', out);
   std::fflush(out);
+  if (endOfInputHook != nullptr) endOfInputHook();
   std::exit(0);
 }
 
@@ -94,9 +96,4 @@ std::string ReadLine() {
   int c = Next();
   for (; c != EOF && c != '\n'; c = NextOrEof()) line += static_cast<char>(c);
   return line;
-}
-
-void SetConsoleFiles(std::FILE* input, std::FILE* output) {
-  console::in = input;
-  console::out = output;
 }

@@ -1,11 +1,9 @@
 // The keyboard: a queue of PC key codes filled by the window, polled by the world
-// between ticks; also where a running world is paced.
-#include <chrono>
-#include <thread>
+// between ticks.
+#include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/input.h"
 #include "platform/platform_local.h"
-#include "platform/testing.h"
 
 namespace keyboard {
 namespace {
@@ -16,18 +14,9 @@ std::uint8_t queue[kQueueSize];
 int head = 0, count = 0;
 bool quit = false;
 
-using Clock = std::chrono::steady_clock;
-Clock::time_point nextTick{};
-
-// Holds a capped world to its rate; a world that fell behind is not made to catch up.
-void Pace() {
-  if (surface::ticksPerSecondCap <= 0) return;
-  const auto period = std::chrono::nanoseconds(1'000'000'000LL / surface::ticksPerSecondCap);
-  const auto now = Clock::now();
-  if (nextTick < now - period) nextTick = now;
-  std::this_thread::sleep_until(nextTick);
-  nextTick += period;
-}
+// What the window has been told so far, so each poll passes on only what is new.
+std::uint64_t ticksAtLastPoll = 0;
+std::uint64_t pictureAtLastPoll = 0;
 
 }  // namespace
 
@@ -58,12 +47,11 @@ void Clear() {
 
 bool KeyPressed() {
   if (surface::graphicsOpen) {
-    static std::uint64_t writesAtLastPoll = 0;
-    const std::uint64_t writes = surface::WritesSoFar();
-    const bool advanced = writes != writesAtLastPoll;
-    writesAtLastPoll = writes;
-    if (advanced) keyboard::Pace();
-    window::Pump(advanced);
+    const std::uint64_t ticks = pacing::ticksDone - keyboard::ticksAtLastPoll;
+    const bool drawn = surface::pictureVersion != keyboard::pictureAtLastPoll;
+    keyboard::ticksAtLastPoll = pacing::ticksDone;
+    keyboard::pictureAtLastPoll = surface::pictureVersion;
+    window::Pump(ticks, ticks > 0 || drawn);
   }
   if (keyboard::interrupted) keyboard::quit = true;
   return keyboard::quit || keyboard::count > 0;
@@ -78,12 +66,3 @@ std::uint8_t ReadKey() {
   --keyboard::count;
   return code;
 }
-
-std::uint32_t TimeOfDaySeed() {
-  const auto ns = std::chrono::system_clock::now().time_since_epoch().count();
-  const auto mixed = static_cast<std::uint64_t>(ns) * 0x9E3779B97F4A7C15ULL;
-  return static_cast<std::uint32_t>(mixed >> 32);
-}
-
-void QueueKey(std::uint8_t code) { keyboard::Push(code); }
-void QueueExtendedKey(std::uint8_t scanCode) { keyboard::PushExtended(scanCode); }

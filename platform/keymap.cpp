@@ -2,8 +2,9 @@
 // control codes for Enter, Esc, Backspace and Tab, and 0 plus a scan code for
 // function and cursor keys.
 #include <cctype>
+#include <cstdint>
 
-#include "platform/platform_local.h"
+#include "platform/keymap.h"
 
 namespace {
 

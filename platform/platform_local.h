@@ -1,5 +1,6 @@
-// Shared only inside platform/: the framebuffer behind the pixel operations, the
-// key queue, and the door to whichever window backend was linked in.
+// Shared only inside platform/: the framebuffer's storage, the key queue, the
+// console's files, the tick count, and the door to whichever window backend
+// was linked in.
 #pragma once
 
 #include <csignal>
@@ -7,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/framebuffer.h"
 
 namespace surface {
 
@@ -29,16 +30,20 @@ std::int16_t DefaultMode(std::int16_t driver);
 void FillPalette(const Mode& mode, std::uint32_t rgb[256]);
 
 extern Pixel pages[2][kMaxWidth * kMaxHeight];
-extern std::uint64_t tally[2];  // per page; see activeTally
-// Pixel writes on both pages so far (and page flips), for the keyboard poll.
-std::uint64_t WritesSoFar();
+extern std::uint32_t emptyCount[2];    // per page; see activeEmpty
+// Changes whenever the picture may have changed other than by a tick: a page
+// cleared, text drawn, another page shown.
+extern std::uint64_t pictureVersion;
 extern std::int16_t visualPage;
 extern std::uint32_t palette[256];
 extern bool graphicsOpen;
 extern std::string caption;            // fixed part of the window title
-extern std::int32_t ticksPerSecondCap; // 0 = unpaced
 
 }  // namespace surface
+
+namespace pacing {
+extern std::uint64_t ticksDone;        // TickDone calls so far
+}  // namespace pacing
 
 namespace keyboard {
 // Queues one PC key code; a full queue drops the code.
@@ -58,17 +63,9 @@ namespace console {
 // Where the dialog reads and writes; tests point them at files.
 extern std::FILE* in;
 extern std::FILE* out;
+// Called when input runs out; nullptr ends the program with exit code 0.
+extern void (*endOfInputHook)();
 }  // namespace console
-
-// One physical key press translated to PC key codes: none, one, or 0 and a scan code.
-struct KeyCodes {
-  int count;
-  std::uint8_t code[2];
-  bool quit;  // Ctrl-C: end the program as Esc would
-};
-// usage: the USB HID usage of the key (as SDL numbers its scancodes); symbol: the
-// character the keyboard layout puts on it unshifted, or 0.
-KeyCodes TranslateKey(int usage, int symbol, bool shift, bool ctrl, bool capsLock, bool numLock);
 
 // What a window backend provides (window_sdl.cpp or window_null.cpp).
 namespace window {
@@ -76,10 +73,11 @@ namespace window {
 bool Open(std::string& reason);
 void Close();
 // Called by every keyboard poll in graphics mode: takes in events and shows the
-// visual page when a frame is due. worldAdvanced says whether anything was
-// drawn since the previous poll; when not, the backend may block briefly for
-// the next event so that a key wait does not spin.
-void Pump(bool worldAdvanced);
+// visual page when a frame is due. ticks: world ticks since the previous poll;
+// pictureChanged: whether anything may have been drawn since then. When
+// nothing was, the backend may block briefly for the next event so that a key
+// wait does not spin.
+void Pump(std::uint64_t ticks, bool pictureChanged);
 // Blocks until some event has arrived (ReadKey with an empty queue).
 void AwaitEvent();
 }  // namespace window

@@ -3,23 +3,22 @@
 #include <cstring>
 
 #include "platform/font8x8.h"
-#include "platform/platform.h"
 #include "platform/platform_local.h"
-#include "platform/testing.h"
+#include "platform/video.h"
 
 namespace surface {
 
 // Static storage for the largest mode, so that entering a mode allocates nothing.
 Pixel pages[2][kMaxWidth * kMaxHeight];
-std::uint64_t tally[2];
+std::uint32_t emptyCount[2];
 Pixel* activePixels = pages[0];
-std::uint64_t* activeTally = &tally[0];
+std::uint32_t* activeEmpty = &emptyCount[0];
+std::uint64_t pictureVersion = 0;
 std::int32_t width = 0, height = 0;
 std::int16_t visualPage = 0;
 std::uint32_t palette[256];
 bool graphicsOpen = false;
 std::string caption = "VANTREL";
-std::int32_t ticksPerSecondCap = 0;
 
 namespace {
 
@@ -31,9 +30,11 @@ std::string graphError;
 // Error numbers in the style of the old interface: negative means failure.
 constexpr std::int16_t kNotDetected = -2, kNoWindow = -3, kInvalidMode = -10;
 
-// A blank page: every pixel empty, and one more write so the poll sees a change.
-void BlankTally(std::uint64_t& t) {
-  t = (t & ~std::uint64_t{0xFFFFFFFF}) + kOneWrite + static_cast<std::uint32_t>(width * height);
+// A blank page: every pixel empty.
+void Blank(Pixel* page, std::uint32_t& empty) {
+  std::memset(page, 0, static_cast<std::size_t>(width * height));
+  empty = static_cast<std::uint32_t>(width * height);
+  ++pictureVersion;
 }
 
 bool Fail(std::int16_t code, std::string reason) {
@@ -53,11 +54,10 @@ bool Enter(std::int16_t driver, std::int16_t mode) {
   maxColor = m->maxColor;
   drawColour = maxColor;
   FillPalette(*m, palette);
-  std::memset(pages, 0, sizeof pages);
-  BlankTally(tally[0]);
-  BlankTally(tally[1]);
+  Blank(pages[0], emptyCount[0]);
+  Blank(pages[1], emptyCount[1]);
   activePixels = pages[0];
-  activeTally = &tally[0];
+  activeEmpty = &emptyCount[0];
   visualPage = 0;
   std::string reason;
   if (!window::Open(reason)) {
@@ -98,20 +98,18 @@ std::int16_t GetMaxColor() { return maxColor; }
 void SetActivePage(std::int16_t page) {
   const int p = page == 1 ? 1 : 0;
   activePixels = pages[p];
-  activeTally = &tally[p];
+  activeEmpty = &emptyCount[p];
 }
 
 void SetVisualPage(std::int16_t page) {
   visualPage = page == 1 ? 1 : 0;
-  *activeTally += kOneWrite;  // the picture changed even if no pixel did
+  ++pictureVersion;  // the picture changed even if no pixel did
 }
 
-void ClearDevice() {
-  std::memset(activePixels, 0, static_cast<std::size_t>(width * height));
-  BlankTally(*activeTally);
-}
+void ClearDevice() { Blank(activePixels, *activeEmpty); }
 
 void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
+  ++pictureVersion;
   int left = x;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
@@ -125,14 +123,13 @@ void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
   }
 }
 
-std::int32_t EmptyPixelCount() { return static_cast<std::int32_t>(*activeTally & 0xFFFFFFFF); }
-
-std::uint64_t surface::WritesSoFar() { return (tally[0] >> 32) + (tally[1] >> 32); }
+std::int32_t EmptyPixelCount() { return static_cast<std::int32_t>(*activeEmpty); }
 
 std::uint32_t PaletteColour(std::int16_t index) { return palette[static_cast<std::uint8_t>(index)]; }
 
 void SetWindowCaption(std::string_view text) { caption = text; }
-void PaceTicks(std::int32_t ticksPerSecond) { ticksPerSecondCap = ticksPerSecond; }
 
 std::int16_t VisualPage() { return visualPage; }
-const std::uint8_t* PagePixels(int page) { return reinterpret_cast<const std::uint8_t*>(pages[page == 1 ? 1 : 0]); }
+const std::uint8_t* PagePixels(std::int16_t page) {
+  return reinterpret_cast<const std::uint8_t*>(pages[page == 1 ? 1 : 0]);
+}

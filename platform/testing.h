@@ -1,5 +1,6 @@
-// Hooks for tests and tools that drive the headless platform: typed keys, the
-// console's files, and a bound on how long a scripted run may poll.
+// Hooks for tests that drive the headless platform: typed keys, the console's
+// files, the end of input, and a bound on how long a scripted run may poll.
+// Only tests and the headless backend include this.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,17 @@
 void QueueKey(std::uint8_t code);
 // Queues a function or cursor key: 0, then its scan code.
 void QueueExtendedKey(std::uint8_t scanCode);
+// Asks the keyboard to end the program, as closing the window does.
+void QueueQuit();
 // Points the console at other files (the dialog's answers, its output).
 void SetConsoleFiles(std::FILE* in, std::FILE* out);
-// Headless only: after this many keyboard polls the keyboard answers Esc.
+// Called when the console's input runs out, after the line end is written; it
+// must not return. nullptr: end the program with exit code 0, as the program does.
+void SetEndOfInputHook(void (*hook)());
+// After this many keyboard polls the keyboard answers Esc.
 void QuitAfterPolls(long polls);
-// Headless only: called at every keyboard poll in graphics mode (nullptr: none),
-// so a test can look at the screen while a modal page waits for a key.
+// Called at every keyboard poll in graphics mode (nullptr: none), so a test can
+// look at the screen while a modal page waits for a key.
 void SetPollObserver(void (*observer)());
-// Headless only: keyboard polls made in graphics mode so far.
+// Keyboard polls made in graphics mode so far.
 long PollCount();
-// The visual page (0 or 1) and a page's pixels, for checking what is shown.
-std::int16_t VisualPage();
-const std::uint8_t* PagePixels(int page);

@@ -1,6 +1,7 @@
-// The headless backend: the framebuffer with no window, for tests and tools.
-// Keys come only from what a test queued; once they run out the keyboard
-// answers Esc, so a scripted run always ends instead of waiting forever.
+// The headless backend: the framebuffer with no window, for tests and tools, and
+// the hooks tests drive it with. Keys come only from what a test queued; once
+// they run out the keyboard answers Esc, so a scripted run always ends instead
+// of waiting forever.
 #include "platform/platform_local.h"
 #include "platform/testing.h"
 
@@ -15,7 +16,7 @@ namespace window {
 bool Open(std::string& /*reason*/) { return true; }
 void Close() {}
 
-void Pump(bool /*worldAdvanced*/) {
+void Pump(std::uint64_t /*ticks*/, bool /*pictureChanged*/) {
   ++polls;
   if (pollObserver != nullptr) pollObserver();
   if (pollLimit >= 0 && polls >= pollLimit) keyboard::RequestQuit();
@@ -24,6 +25,17 @@ void Pump(bool /*worldAdvanced*/) {
 void AwaitEvent() { keyboard::RequestQuit(); }
 
 }  // namespace window
+
+void QueueKey(std::uint8_t code) { keyboard::Push(code); }
+void QueueExtendedKey(std::uint8_t scanCode) { keyboard::PushExtended(scanCode); }
+void QueueQuit() { keyboard::RequestQuit(); }
+
+void SetConsoleFiles(std::FILE* input, std::FILE* output) {
+  console::in = input;
+  console::out = output;
+}
+
+void SetEndOfInputHook(void (*hook)()) { console::endOfInputHook = hook; }
 
 void SetPollObserver(void (*observer)()) { pollObserver = observer; }
 void QuitAfterPolls(long limit) { pollLimit = limit; }

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/keymap.h"
 #include "platform/platform_local.h"
 
 namespace window {
@@ -175,12 +175,12 @@ void Close() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Pump(bool worldAdvanced) {
+void Pump(std::uint64_t ticks, bool pictureChanged) {
   const auto now = Clock::now();
   SDL_Event event;
-  if (worldAdvanced) {
+  ticksThisSecond += static_cast<long>(ticks);
+  if (pictureChanged) {
     dirty = true;
-    if (surface::visualPage == 0) ++ticksThisSecond;  // page 1 is the statistics, where no tick runs
     // Asking the display server every tick would cost more than the tick itself.
     if (now - lastPump < kPumpEvery) return;
   } else if (SDL_WaitEventTimeout(&event, kIdleWaitMs) != 0) {

@@ -1,17 +1,20 @@
 // The death sweep at the start of every tick, and the refill of an emptied table.
-#include "control/control.h"
-#include "population/population.h"
+#include "population/death_sweep.h"
+
+#include "control/globals.h"
+#include "population/creation.h"
+#include "population/drawing.h"
 
 namespace {
 
-void RemoveSlot(BugTable& table, std::uint8_t& population, int slot) {
-  for (int i = slot; i < population; ++i) table[i] = table[i + 1];
-  --population;
+void RemoveSlot(BugTable& table, std::uint8_t& count, int slot) {
+  for (int i = slot; i < count; ++i) table[i] = table[i + 1];
+  --count;
 }
 
-void Refill(BugTable& table, std::uint8_t& population) {
+void Refill(BugTable& table, std::uint8_t& count) {
   for (int i = 1; i <= newCreatureCount; ++i) CreateBug(table[i], maxX, maxY);
-  population = static_cast<std::uint8_t>(newCreatureCount);
+  count = static_cast<std::uint8_t>(newCreatureCount);
   totalFissions = 0;
   currentGeneration = 1;
   totalDied = 0;
@@ -19,16 +22,19 @@ void Refill(BugTable& table, std::uint8_t& population) {
 
 }  // namespace
 
-void RemoveDeadBugs(BugTable& table, std::uint8_t& population) {
+void RemoveDeadBugs(BugTable& table, std::uint8_t& count) {
+  const bool hadBugs = count > 0;
   int slot = 1;
-  while (slot <= population) {
+  while (slot <= count) {
     if (table[slot].energy < 0) {
       EraseBug(table[slot]);
       totalDied = static_cast<std::int16_t>(totalDied + 1);
-      RemoveSlot(table, population, slot);  // the same slot now holds the next bug
+      RemoveSlot(table, count, slot);  // the same slot now holds the next bug
     } else {
       ++slot;
     }
   }
-  if (population == 0 && !restartIfAllDie) Refill(table, population);
+  if (count > 0) return;
+  if (hadBugs) ++extinctions;
+  if (!restartIfAllDie) Refill(table, count);
 }

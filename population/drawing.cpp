@@ -1,8 +1,9 @@
 // Feeding, drawing and erasing: the only places where bugs touch the screen.
 // Eating is nothing but painting over food.
-#include "control/control.h"
-#include "platform/platform.h"
-#include "population/population.h"
+#include "population/drawing.h"
+
+#include "control/globals.h"
+#include "platform/video.h"
 
 namespace {
 

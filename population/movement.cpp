@@ -1,9 +1,10 @@
 // Gene-weighted turning and the step along the new heading.
+#include "population/movement.h"
+
 #include <array>
 #include <cstddef>
 
-#include "control/control.h"
-#include "population/population.h"
+#include "control/random.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ void RunningSums(const Bug& bug, double c[6]) {
 }
 
 // The edge that was crossed decides where the bug lands, not how far it went.
-void Wrap(Bug& bug, std::int16_t maxX, std::int16_t maxY) {
-  if (bug.x >= maxX) bug.x = 1;
-  if (bug.x <= 0) bug.x = static_cast<std::int16_t>(maxX - 1);
-  if (bug.y >= maxY) bug.y = 1;
-  if (bug.y <= 0) bug.y = static_cast<std::int16_t>(maxY - 1);
+void Wrap(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
+  if (bug.x >= lastColumn) bug.x = 1;
+  if (bug.x <= 0) bug.x = static_cast<std::int16_t>(lastColumn - 1);
+  if (bug.y >= lastRow) bug.y = 1;
+  if (bug.y <= 0) bug.y = static_cast<std::int16_t>(lastRow - 1);
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ void TurnProbabilities(const Bug& bug, double probability[6]) {
   for (int k = 0; k < 6; ++k) probability[k] = weight[k] / sum;
 }
 
-void MoveBug(Bug& bug, std::int16_t maxX, std::int16_t maxY) {
+void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
   double c[6];
   RunningSums(bug, c);
   const double r = RandomReal();
@@ -57,5 +58,5 @@ void MoveBug(Bug& bug, std::int16_t maxX, std::int16_t maxY) {
   bug.direction = static_cast<std::int16_t>((bug.direction + turn) % 6);
   bug.x = static_cast<std::int16_t>(bug.x + kSteps[bug.direction].dx);
   bug.y = static_cast<std::int16_t>(bug.y + kSteps[bug.direction].dy);
-  Wrap(bug, maxX, maxY);
+  Wrap(bug, lastColumn, lastRow);
 }

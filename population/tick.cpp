@@ -1,8 +1,13 @@
 // One tick of the world: the dead go, bacteria come, every bug moves, eats,
 // burns, ages and perhaps splits.
-#include "bacteria/bacteria.h"
-#include "control/control.h"
-#include "population/population.h"
+#include "population/tick.h"
+
+#include "bacteria/replenish.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "population/death_sweep.h"
+#include "population/drawing.h"
+#include "population/movement.h"
 
 namespace {
 
@@ -37,22 +42,22 @@ void Split(BugTable& table, Bug& parent, std::uint8_t& newCount) {
 
 }  // namespace
 
-void SimulationTick(BugTable& table, std::uint8_t& population, std::int16_t maxX, std::int16_t maxY) {
-  RemoveDeadBugs(table, population);
-  if (population == 0) return;
-  std::uint8_t newCount = population;
-  ReplenishBacteria(ReplenishCount(population), maxX, maxY);
+void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
+  RemoveDeadBugs(table, count);
+  if (count == 0) return;
+  std::uint8_t newCount = count;
+  ReplenishBacteria(ReplenishCount(count), lastColumn, lastRow);
   // Daughters born in this tick wait for the next one.
-  const int toProcess = population;
+  const int toProcess = count;
   for (int k = 1; k <= toProcess; ++k) {
     Bug& bug = table[k];
     EraseBug(bug);
-    MoveBug(bug, maxX, maxY);
+    MoveBug(bug, lastColumn, lastRow);
     FeedAndDrawBug(bug);
     bug.energy = static_cast<std::int16_t>(bug.energy - 1);
     bug.age = static_cast<std::int16_t>(bug.age + 1);
     if (bug.age >= kFissionAge && bug.energy >= kFissionEnergy && newCount < kMaxBugs)
       Split(table, bug, newCount);
   }
-  population = newCount;
+  count = newCount;
 }

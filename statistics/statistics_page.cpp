@@ -1,8 +1,13 @@
 // The statistics page on display page 1: the totals, then every bug's record,
 // a page of two columns at a time, each page held until a key.
-#include "control/control.h"
-#include "platform/platform.h"
-#include "statistics/statistics.h"
+#include "statistics/statistics_page.h"
+
+#include <string>
+
+#include "control/globals.h"
+#include "platform/input.h"
+#include "platform/video.h"
+#include "statistics/int_to_str.h"
 
 namespace {
 

@@ -5,9 +5,12 @@
 
 #include <functional>
 
-#include "bacteria/bacteria.h"
-#include "control/control.h"
-#include "platform/platform.h"
+#include "bacteria/replenish.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "platform/video.h"
+#include "population/bug.h"
+#include "population/drawing.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "bacteria/bacteria.h"
-#include "control/control.h"
-#include "platform/platform.h"
+#include "bacteria/seeding.h"
+#include "control/globals.h"
+#include "platform/video.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"
 

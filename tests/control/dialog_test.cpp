@@ -1,10 +1,18 @@
 // The set-up dialog: banner, prompts, refused answers and the restart question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
-#include "control/control.h"
+#include "control/globals.h"
+#include "control/run_driver.h"
+#include "control/world.h"
+#include "platform/testing.h"
+#include "platform/video.h"
+#include "population/bug.h"
 #include "tests/support/console_script.h"
+#include "tests/support/draws.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -38,7 +46,7 @@ TEST(Dialog, AcceptsAnswersInRangeAndAsksAgainOtherwise) {
     SCOPED_TRACE(c.name);
     newCreatureCount = -1;
     ConsoleScript script(c.typed);
-    RunSetup(maxX, maxY, maxColor, population);
+    RunSetup();
     EXPECT_EQ(population, c.bugs);
     EXPECT_EQ(replenishStandard, c.standard);
     EXPECT_EQ(replenishMultiplier, c.multiplier);
@@ -54,7 +62,7 @@ TEST(Dialog, AcceptsAnswersInRangeAndAsksAgainOtherwise) {
 
 TEST(Dialog, ShowsTheBannerThenThePromptsInOrder) {
   ConsoleScript script("20\n50\n10\n50\nn\n30\n");
-  RunSetup(maxX, maxY, maxColor, population);
+  RunSetup();
   const std::string out = script.Written();
   EXPECT_EQ(out.rfind("\nVANTREL V1.0\n\n", 0), 0u) << out;
   std::size_t at = 0;
@@ -66,14 +74,33 @@ TEST(Dialog, ShowsTheBannerThenThePromptsInOrder) {
   }
 }
 
-TEST(Dialog, LeavesAReadyWorldInGraphicsMode) {
-  SelectAdapter(kVga);
-  ConsoleScript script("20\n50\n10\n50\nn\n30\n");
-  RunSetup(maxX, maxY, maxColor, population);
+TEST(Dialog, StartsTheWorldTheAnswersDescribeAsTheLabWould) {
+  adapterSetting = kEga;
+  seedIsFixed = true;
+  fixedSeed = 5;
+  ConsoleScript script("20\n40\n9\n70\nn\n30\n");
+  RunSetup();
+  EXPECT_EQ(graphDriver, kEga);
   EXPECT_EQ(maxX, 639);
   EXPECT_EQ(maxY, 349);
-  EXPECT_EQ(CountColour(foodColor), 22301);  // bugs are created but not drawn
-  for (int i = 1; i <= population; ++i) EXPECT_EQ(bugs[i].energy, 500);
+  EXPECT_EQ(replenishStandard, 40);
+  EXPECT_EQ(replenishMultiplier, 9);
+  EXPECT_EQ(replenishRate, 70);
+  EXPECT_EQ(newCreatureCount, 30);
+  Bug started[21];
+  for (int i = 1; i <= 20; ++i) started[i] = bugs[i];
+  const std::vector<std::uint8_t> page(PagePixels(0), PagePixels(0) + 640 * 350);
+
+  WorldParameters world = TestWorld(kEga, 5, 20);
+  world.standard = 40;
+  world.multiplier = 9;
+  world.rate = 70;
+  ASSERT_TRUE(StartWorld(world));
+  EXPECT_EQ(population, 20);
+  for (int i = 1; i <= 20; ++i) EXPECT_TRUE(SameBug(started[i], bugs[i])) << i;
+  EXPECT_TRUE(std::equal(page.begin(), page.end(), PagePixels(0)));
+  EXPECT_EQ(totalFissions, 0);
+  EXPECT_EQ(currentGeneration, 1);
 }
 
 TEST(Dialog, AFixedSeedGivesTheSameWorldAtEverySetUp) {
@@ -82,7 +109,7 @@ TEST(Dialog, AFixedSeedGivesTheSameWorldAtEverySetUp) {
   Bug first[21];
   for (int round = 0; round < 2; ++round) {
     ConsoleScript script("20\n50\n10\n50\nn\n30\n");
-    RunSetup(maxX, maxY, maxColor, population);
+    RunSetup();
     EXPECT_EQ(worldSeed, 77u);
     for (int i = 1; i <= 20; ++i) {
       if (round == 0) first[i] = bugs[i];
@@ -97,8 +124,9 @@ TEST(DialogDeathTest, EndOfInputEndsTheProgramWithExitCodeZero) {
   for (const char* typed : partial) {
     EXPECT_EXIT(
         {
+          SetEndOfInputHook(nullptr);
           ConsoleScript script(typed);
-          RunSetup(maxX, maxY, maxColor, population);
+          RunSetup();
         },
         ::testing::ExitedWithCode(0), "")
         << typed;

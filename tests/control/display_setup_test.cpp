@@ -2,8 +2,10 @@
 // end of the program when graphics mode cannot start.
 #include <gtest/gtest.h>
 
-#include "control/control.h"
-#include "platform/platform.h"
+#include "control/display_setup.h"
+#include "control/globals.h"
+#include "control/run_driver.h"
+#include "platform/video.h"
 #include "tests/support/console_script.h"
 
 namespace {
@@ -73,9 +75,9 @@ TEST(DisplaySetup, NoAdapterMeansNoGraphicsMode) {
 TEST(DisplaySetupDeathTest, FailingGraphicsEndsWithExitCodeOneAndSaysWhy) {
   EXPECT_EXIT(
       {
-        SelectAdapter(kNoAdapter);
+        adapterSetting = kNoAdapter;
         ConsoleScript script("20\n50\n10\n50\ny\n");
-        RunSetup(maxX, maxY, maxColor, population);
+        RunSetup();
       },
       ::testing::ExitedWithCode(1), "cannot start graphics mode: no graphics adapter found");
 }

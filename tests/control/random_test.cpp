@@ -3,7 +3,8 @@
 
 #include <random>
 
-#include "control/control.h"
+#include "control/globals.h"
+#include "control/random.h"
 
 namespace {
 
@@ -55,6 +56,45 @@ TEST(Random, RandomizeUsesTheFixedSeedWhenOneIsSet) {
   const std::int32_t first = RandomInt(1000000);
   Randomize();
   EXPECT_EQ(RandomInt(1000000), first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Random, FollowsTheStandardTwisterOverManyBlocks) {
+  SeedRandom(20261222);
+  std::mt19937 reference(20261222);
+  for (int i = 0; i < 5 * 624 + 17; ++i)
+    ASSERT_EQ(RandomReal(), static_cast<double>(reference()) * 0x1p-32) << i;
+}
+
+TEST(Random, ASavedStateGoesOnWithTheSameDrawsWhereverInTheBlock) {
+  for (const int drawn : {0, 1, 623, 624, 625, 2000}) {
+    SCOPED_TRACE(drawn);
+    SeedRandom(77);
+    for (int i = 0; i < drawn; ++i) RandomInt(1);
+    const RandomState saved = SaveRandomState();
+    double expected[700];
+    for (double& r : expected) r = RandomReal();
+    SeedRandom(1);  // somewhere else entirely
+    ASSERT_TRUE(LoadRandomState(saved));
+    for (const double r : expected) ASSERT_EQ(RandomReal(), r);
+  }
+}
+
+TEST(Random, AStateWithAPositionBeyondTheBlockIsRefused) {
+  SeedRandom(5);
+  RandomState bad = SaveRandomState();
+  bad.position = 625;
+  const double next = [] {
+    const RandomState here = SaveRandomState();
+    const double r = RandomReal();
+    LoadRandomState(here);
+    return r;
+  }();
+  EXPECT_FALSE(LoadRandomState(bad));
+  EXPECT_EQ(RandomReal(), next);
 }
 
 }  // namespace

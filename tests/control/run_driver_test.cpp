@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
-#include "control/control.h"
-#include "platform/platform.h"
+#include "control/globals.h"
+#include "control/run_driver.h"
 #include "platform/testing.h"
+#include "platform/video.h"
 #include "tests/support/console_script.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr const char* kAnswers = "20\n50\n10\n50\nn\n20\n";
 
 // Runs the program on the adapter with the typed answers and queued keys.
 int RunWith(std::int16_t driver, const char* answers) {
-  SelectAdapter(driver);
+  adapterSetting = driver;
   seedIsFixed = true;
   fixedSeed = 3;
   ConsoleScript script(answers);
@@ -67,7 +68,8 @@ TEST(RunDriverDeathTest, ExtinctionWithRestartAsksTheDialogAgain) {
   // On this seed a hundred bugs starve in under 3000 ticks.
   EXPECT_EXIT(
       {
-        SelectAdapter(kCga);
+        SetEndOfInputHook(nullptr);  // the second dialog ends with the typed answers
+        adapterSetting = kCga;
         seedIsFixed = true;
         fixedSeed = 8;
         std::FILE* in = std::tmpfile();

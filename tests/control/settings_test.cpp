@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 
-#include "control/control.h"
-#include "platform/platform.h"
+#include "control/globals.h"
+#include "control/run_driver.h"
+#include "platform/video.h"
+#include "tests/support/console_script.h"
 
 namespace {
 
@@ -47,13 +49,14 @@ TEST_F(Settings, AcceptsValidValuesAndNamesTheSettingOfABadOne) {
   }
 }
 
-TEST_F(Settings, TheAdapterSettingDecidesWhatDetectionReports) {
+TEST_F(Settings, TheAdapterSettingDecidesTheAdapterOfEveryWorld) {
   setenv("VANTREL_ADAPTER", "hercmono", 1);
   std::string message;
   ASSERT_TRUE(ReadSettings(message));
-  std::int16_t driver = 0, mode = 0;
-  DetectGraph(driver, mode);
-  EXPECT_EQ(driver, kHercMono);
+  ConsoleScript script("20\n50\n10\n50\ny\n");
+  RunSetup();
+  EXPECT_EQ(graphDriver, kHercMono);
+  EXPECT_EQ(maxX, 719);
 }
 
 TEST_F(Settings, TheSeedSettingFixesTheSeed) {
@@ -68,7 +71,9 @@ TEST_F(Settings, TheSeedSettingFixesTheSeed) {
 
 TEST_F(Settings, TheDefaultAdapterIsVga) {
   std::string message;
+  adapterSetting = kCga;
   ASSERT_TRUE(ReadSettings(message));
+  EXPECT_EQ(adapterSetting, kVga);
   std::int16_t driver = 0, mode = 0;
   DetectGraph(driver, mode);
   EXPECT_EQ(driver, kVga);

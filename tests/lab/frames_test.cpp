@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "lab/lab.h"
+#include "control/world.h"
+#include "lab/lab_run.h"
+#include "platform/video.h"
 #include "tests/lab/run_lab.h"
 
 namespace fs = std::filesystem;
@@ -110,17 +112,15 @@ TEST_F(Frames, FrameThatCannotBeWrittenEndsTheRun) {
 }
 
 TEST(LabTicks, CallbackReturningFalseStopsTheRunAfterThatTick) {
-  LabOptions options;
-  options.seed = 4;
-  options.ticks = 1000;
-  std::string message;
-  ASSERT_TRUE(StartLabWorld(options, message)) << message;
+  WorldParameters world = DefaultWorldParameters();
+  world.seed = 4;
+  ASSERT_TRUE(StartWorld(world)) << GraphErrorText();
   long long last = 0;
-  const long long ran = RunLabTicks(options, [&](long long t) {
+  const LabRun run = RunLabTicks(1000, [&](long long t) {
     last = t;
     return t < 37;
   });
-  EXPECT_EQ(ran, 37);
+  EXPECT_EQ(run.ticksRun, 37);
   EXPECT_EQ(last, 37);
 }
 

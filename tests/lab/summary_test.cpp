@@ -91,7 +91,7 @@ TEST_P(GoldenSummary, LineIsWholeAndItsTurnsSumToOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, GoldenSummary, ::testing::ValuesIn(kGoldenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Summary, HeaderAloneChecksTheFlagsAndRunsNothing) {
   // A trillion ticks would never end if they were run.

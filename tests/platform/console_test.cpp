@@ -3,9 +3,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/input.h"
 #include "platform/testing.h"
 #include "tests/support/console_script.h"
 
@@ -87,6 +88,7 @@ TEST_F(ConsoleDeathTest, EndOfInputEndsTheProgramWithExitCodeZero) {
   for (const char* typed : inputs) {
     EXPECT_EXIT(
         {
+          SetEndOfInputHook(nullptr);
           Type(typed);
           ReadNumber();
           SkipLine();
@@ -97,10 +99,23 @@ TEST_F(ConsoleDeathTest, EndOfInputEndsTheProgramWithExitCodeZero) {
   }
   EXPECT_EXIT(
       {
+        SetEndOfInputHook(nullptr);
         Type("");
         ReadLine();
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsoleEndOfInput, ATestThatRunsOutOfTypedAnswersFailsInsteadOfEndingWell) {
+  ConsoleScript script("7\n");
+  EXPECT_EQ(ReadNumber(), 7);
+  SkipLine();
+  EXPECT_THROW(ReadNumber(), std::runtime_error);
+  EXPECT_THROW(ReadLine(), std::runtime_error);
 }
 
 }  // namespace

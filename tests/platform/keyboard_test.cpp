@@ -1,9 +1,10 @@
 // The keyboard queue and the translation of physical keys to PC key codes.
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
-#include "platform/platform_local.h"
+#include "platform/input.h"
+#include "platform/keymap.h"
 #include "platform/testing.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(KeyboardTest, KeyPressedConsumesNothing) {
 
 TEST_F(KeyboardTest, AQuitRequestAnswersEscFromThenOn) {
   QueueKey('a');
-  keyboard::RequestQuit();
+  QueueQuit();
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(KeyPressed());
     EXPECT_EQ(ReadKey(), 27);

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/platform.h"
+#include "control/globals.h"
 #include "platform/testing.h"
+#include "platform/video.h"
 
 namespace {
 

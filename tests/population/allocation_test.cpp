@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "control/control.h"
-#include "population/population.h"
+#include "control/globals.h"
+#include "control/world.h"
+#include "platform/video.h"
+#include "population/drawing.h"
+#include "population/tick.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -64,7 +67,6 @@ namespace {
 
 struct Activity {
   long ticks = 0;
-  long extinctions = 0;  // ticks whose sweep emptied and refilled the table
   int highestPopulation = 0;
   int highestGeneration = 0;
 };
@@ -74,26 +76,13 @@ long CountAllocationsOverTicks(long ticks, Activity& activity) {
   allocations = 0;
   counting = true;
   for (long t = 0; t < ticks; ++t) {
-    bool allDying = population > 0;
-    for (int i = 1; i <= population; ++i) allDying = allDying && bugs[i].energy < 0;
     SimulationTick(bugs, population, maxX, maxY);
-    activity.extinctions += allDying;
     if (population > activity.highestPopulation) activity.highestPopulation = population;
     if (currentGeneration > activity.highestGeneration) activity.highestGeneration = currentGeneration;
     ++activity.ticks;
   }
   counting = false;
   return allocations;
-}
-
-void StartWorld(std::int16_t driver, std::uint32_t seed, int bugCount) {
-  EnterWorld(driver, seed);
-  restartIfAllDie = false;
-  newCreatureCount = 30;
-  population = static_cast<std::uint8_t>(bugCount);
-  PopulateWorld();
-  DrawAllBugs(bugs, population);
-  ResetCounters();
 }
 
 TEST(Allocation, TheCounterSeesAnAllocation) {
@@ -106,10 +95,9 @@ TEST(Allocation, TheCounterSeesAnAllocation) {
 }
 
 TEST(Allocation, AGrowingWorldAllocatesNothing) {
-  StartWorld(kVga, 5, 20);
-  replenishStandard = 50;
-  replenishMultiplier = 10;
-  replenishRate = 100;
+  WorldParameters world = TestWorld(kVga, 5, 20);
+  world.rate = 100;
+  ASSERT_TRUE(StartWorld(world));
   Activity activity;
   EXPECT_EQ(CountAllocationsOverTicks(4000, activity), 0);
   // The run was lively: the table filled up through many generations.
@@ -118,13 +106,14 @@ TEST(Allocation, AGrowingWorldAllocatesNothing) {
 }
 
 TEST(Allocation, AStarvingWorldThatRefillsItselfAllocatesNothing) {
-  StartWorld(kCga, 6, 100);
-  replenishStandard = 1;
-  replenishMultiplier = 1;
-  replenishRate = 1;
+  WorldParameters world = TestWorld(kCga, 6, 100);
+  world.standard = 1;
+  world.multiplier = 1;
+  world.rate = 1;
+  ASSERT_TRUE(StartWorld(world));
   Activity activity;
   EXPECT_EQ(CountAllocationsOverTicks(6000, activity), 0);
-  EXPECT_GT(activity.extinctions, 0);
+  EXPECT_GT(extinctions, 0);  // the sweep emptied and refilled the table
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <cstring>
 #include <utility>
 
-#include "control/control.h"
-#include "population/population.h"
+#include "bacteria/seeding.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "platform/video.h"
+#include "population/bug.h"
+#include "population/creation.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"
 
@@ -84,7 +88,8 @@ void PopulateWithMarkedSlots(std::uint8_t count, Bug& marker) {
   marker.generation = -7;
   for (Bug& slot : bugs) slot = marker;
   population = count;
-  PopulateWorld();
+  CreateInitialPopulation(bugs, population, maxX, maxY);
+  SeedBacteria(maxX, maxY);
 }
 
 TEST(InitialPopulation, FillsExactlyTheSlotsOfTheInitialCountInOrder) {

@@ -4,8 +4,13 @@
 
 #include <vector>
 
-#include "control/control.h"
-#include "population/population.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "control/world.h"
+#include "platform/video.h"
+#include "population/bug.h"
+#include "population/death_sweep.h"
+#include "population/drawing.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"
 
@@ -102,6 +107,40 @@ TEST_F(DeathSweep, WithARestartAnEmptiedTableStaysEmpty) {
   EXPECT_EQ(totalFissions, 11);
   EXPECT_EQ(currentGeneration, 6);
   EXPECT_EQ(EmptyPixelCount(), 640 * 350);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeathSweep, CountsAnExtinctionWheneverItFindsEveryBugDead) {
+  struct Case {
+    const char* name;
+    bool restart;
+    std::vector<int> energies;
+    std::int64_t extinctions;
+  };
+  const Case cases[] = {
+      {"all dead, refilled", false, {-1, -5, -1}, 1},
+      {"all dead, restart", true, {-1, -2}, 1},
+      {"one survivor", false, {-1, 0, -3}, 0},
+      {"none dead", true, {4, 9}, 0},
+      {"an empty table has no one to lose", true, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restartIfAllDie = c.restart;
+    extinctions = 40;
+    Fill(c.energies);
+    RemoveDeadBugs(bugs, population);
+    EXPECT_EQ(extinctions, 40 + c.extinctions);
+  }
+}
+
+TEST(Extinctions, AStartedWorldHasNoneYet) {
+  extinctions = 12;
+  ASSERT_TRUE(StartWorld(TestWorld(kCga, 3, 5)));
+  EXPECT_EQ(extinctions, 0);
 }
 
 }  // namespace

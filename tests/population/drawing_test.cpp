@@ -3,9 +3,10 @@
 // table, and squares that overlap.
 #include <gtest/gtest.h>
 
-#include "control/control.h"
-#include "platform/platform.h"
-#include "population/population.h"
+#include "control/globals.h"
+#include "platform/video.h"
+#include "population/bug.h"
+#include "population/drawing.h"
 #include "tests/support/world.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/control.h"
-#include "population/population.h"
+#include "control/random.h"
+#include "population/bug.h"
+#include "population/movement.h"
 #include "tests/support/draws.h"
 
 namespace {

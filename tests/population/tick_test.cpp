@@ -3,8 +3,13 @@
 // counters, the ends of the 16- and 8-bit fields, and ticks that end in extinction.
 #include <gtest/gtest.h>
 
-#include "control/control.h"
-#include "population/population.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "control/world.h"
+#include "platform/video.h"
+#include "population/bug.h"
+#include "population/drawing.h"
+#include "population/tick.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"
 

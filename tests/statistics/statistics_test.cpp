@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "control/control.h"
-#include "platform/platform.h"
+#include "control/globals.h"
+#include "platform/input.h"
 #include "platform/testing.h"
-#include "statistics/statistics.h"
+#include "platform/video.h"
+#include "population/bug.h"
+#include "population/drawing.h"
+#include "statistics/int_to_str.h"
+#include "statistics/statistics_page.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -35,10 +39,7 @@ std::vector<std::uint8_t> Page(int page) {
 class StatisticsPage : public ::testing::Test {
  protected:
   void Build(std::int16_t driver, int count) {
-    EnterWorld(driver, 11);
-    population = static_cast<std::uint8_t>(count);
-    PopulateWorld();
-    DrawAllBugs(bugs, population);
+    ASSERT_TRUE(StartWorld(TestWorld(driver, 11, count)));
     totalFissions = 12;
     totalDied = -3;
     currentGeneration = 4;

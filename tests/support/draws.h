@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <random>
 
-#include "control/control.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "population/bug.h"
 
 // The same generator and derivations as the world's source, kept apart from it.
 class ReferenceRandom {
@@ -65,10 +67,10 @@ inline ::testing::AssertionResult SameBug(const Bug& expected, const Bug& actual
 }
 
 // The bug CreateBug makes from the twin's next nine draws.
-inline Bug ExpectedCreatedBug(ReferenceRandom& twin, std::int16_t maxX, std::int16_t maxY) {
+inline Bug ExpectedCreatedBug(ReferenceRandom& twin, std::int16_t lastColumn, std::int16_t lastRow) {
   Bug bug{};
-  bug.x = static_cast<std::int16_t>(twin.Int(maxX - 1) + 1);
-  bug.y = static_cast<std::int16_t>(twin.Int(maxY - 1) + 1);
+  bug.x = static_cast<std::int16_t>(twin.Int(lastColumn - 1) + 1);
+  bug.y = static_cast<std::int16_t>(twin.Int(lastRow - 1) + 1);
   bug.direction = static_cast<std::int16_t>(twin.Int(6));
   for (std::int8_t& gene : bug.genes) gene = static_cast<std::int8_t>(twin.Int(5) - 2);
   bug.energy = 500;

@@ -4,15 +4,30 @@
 
 #include <gtest/gtest.h>
 
-#include "control/control.h"
-#include "platform/platform.h"
+#include "control/display_setup.h"
+#include "control/world.h"
+#include "control/globals.h"
+#include "control/random.h"
 #include "platform/testing.h"
+#include "platform/video.h"
+#include "population/bug.h"
 
 // Enters the mode of the given adapter headless and seeds the random source.
 inline void EnterWorld(std::int16_t driver = kVga, std::uint32_t seed = 1) {
   SelectAdapter(driver);
   SeedRandom(seed);
   ASSERT_TRUE(EnterGraphicsMode(maxX, maxY, maxColor)) << GraphErrorText();
+}
+
+// The parameters of a test's world, the rest the lab's defaults; a test
+// changes what it needs and starts it with StartWorld, as the program does.
+inline WorldParameters TestWorld(std::int16_t driver, std::uint32_t seed, int bugCount) {
+  WorldParameters world = DefaultWorldParameters();
+  world.adapter = driver;
+  world.seed = seed;
+  world.bugs = static_cast<std::int16_t>(bugCount);
+  world.newCount = 30;
+  return world;
 }
 
 // A bug at (x, y) with all genes 0 and the given energy.

@@ -1,0 +1,34 @@
+// The program-wide state: every variable the world, the dialog and the run share,
+// declared once. Each line gives the width, the meaning, and who writes it.
+#pragma once
+
+#include <cstdint>
+
+#include "population/bug.h"
+
+extern BugTable bugs;                     // live bugs in slots 1..population; creation, tick, death sweep
+extern std::uint8_t population;           // live bugs 0..100; world start, tick, death sweep
+extern std::int16_t totalFissions;        // fissions since the last reset; tick, counter reset, refill
+extern std::int16_t totalDied;            // deaths since the last reset; death sweep, counter reset, refill
+extern std::int16_t currentGeneration;    // highest generation since the last reset; tick, counter reset, refill
+extern std::int64_t extinctions;          // death sweeps that found every bug dead since the world started;
+                                          // death sweep, world start
+extern std::uint8_t lastKey;              // key code read by the latest loop pass; run driver
+
+extern std::int16_t replenishStandard;    // population at which the replenish factor is 1; world start
+extern std::int16_t replenishMultiplier;  // bacteria per replenishment at the standard; world start
+extern std::int16_t replenishRate;        // chance in percent per tick of a replenishment; world start
+extern bool restartIfAllDie;              // extinction returns to the dialog; world start
+extern std::int16_t newCreatureCount;     // bugs created after an extinction; world start
+
+extern std::int16_t maxX, maxY;           // largest column and row; display set-up
+extern std::int16_t maxColor;             // largest colour index of the mode; display set-up
+extern std::int16_t foodColor;            // colour of a bacterium, never 0; display set-up
+extern std::int16_t bugColor;             // colour of a bug's body, never 0; display set-up
+extern std::int16_t graphDriver;          // detected adapter's driver number; display set-up
+extern std::int16_t graphMode;            // mode passed to InitGraph; display set-up
+
+extern std::uint32_t worldSeed;           // seed of the current world; SeedRandom
+extern bool seedIsFixed;                  // VANTREL_SEED was given; settings
+extern std::uint32_t fixedSeed;           // the seed VANTREL_SEED gave; settings
+extern std::int16_t adapterSetting;       // the adapter VANTREL_ADAPTER chose (VGA unset); settings

@@ -1,0 +1,28 @@
+// vantrel-lab's flags: the world's parameters from the shared table, and what
+// to run and report.
+#pragma once
+
+#include <string>
+
+#include "control/world.h"
+
+struct LabOptions {
+  WorldParameters world = DefaultWorldParameters();
+  bool seedGiven = false;
+  std::string adapterName = "vga";
+  long long ticks = 10000;
+  bool dump = false;
+  std::string csvPath;
+  long long every = 100;
+  std::string pngPath;
+  long long pngEvery = 0;  // 0: no numbered frames
+  std::string pngDir;
+  bool summary = false;
+  bool summaryHeader = false;
+};
+
+enum class ParseResult { kRun, kHelp, kVersion, kError };
+
+// Reads the flags; on kError, message names the flag and what it accepts.
+ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::string& message);
+const std::string& LabUsage();

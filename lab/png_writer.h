@@ -1,0 +1,22 @@
+// Page 0 written as a PNG through the mode's palette, once or as numbered frames.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// False with a message on failure.
+bool WritePng(const std::string& path, std::string& message);
+// Creates dir and any missing parents; false with a message on failure.
+bool MakeFrameDirectory(const std::string& dir, std::string& message);
+
+// Numbered snapshots dir/frame-000000.png, frame-000001.png, ... that a film
+// can be made of; the name is built in one buffer, kept from frame to frame.
+class FrameWriter {
+ public:
+  explicit FrameWriter(const std::string& dir);
+  bool Write(long long index, std::string& message);
+
+ private:
+  std::string path_;
+  std::size_t stem_;
+};

@@ -1,0 +1,42 @@
+// The clock: a seed from the time of day, and the pacing of a capped world,
+// held at the run driver's tick marker.
+#include "platform/clock.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/platform_local.h"
+
+namespace pacing {
+
+std::uint64_t ticksDone = 0;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+std::int32_t ticksPerSecondCap = 0;  // 0 = unpaced
+Clock::time_point nextTick{};
+
+}  // namespace
+}  // namespace pacing
+
+using namespace pacing;
+
+std::uint32_t TimeOfDaySeed() {
+  const auto ns = std::chrono::system_clock::now().time_since_epoch().count();
+  const auto mixed = static_cast<std::uint64_t>(ns) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<std::uint32_t>(mixed >> 32);
+}
+
+void PaceTicks(std::int32_t ticksPerSecond) { ticksPerSecondCap = ticksPerSecond; }
+
+// A world that fell behind its rate is not made to catch up.
+void TickDone() {
+  ++ticksDone;
+  if (ticksPerSecondCap <= 0) return;
+  const auto period = std::chrono::nanoseconds(1'000'000'000LL / ticksPerSecondCap);
+  const auto now = Clock::now();
+  if (nextTick < now - period) nextTick = now;
+  std::this_thread::sleep_until(nextTick);
+  nextTick += period;
+}

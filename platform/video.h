@@ -1,0 +1,89 @@
+// The graphics adapter as the simulation sees it: a paged indexed-colour screen
+// with the operations the world, the display set-up and the statistics page
+// call. Nothing here knows about bugs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/framebuffer.h"
+
+// Driver numbers as detection reports them.
+constexpr std::int16_t kCga = 1, kMcga = 2, kEga = 3, kEga64 = 4, kEgaMono = 5,
+                       kIbm8514 = 6, kHercMono = 7, kAtt400 = 8, kVga = 9, kPc3270 = 10;
+constexpr std::int16_t kNoAdapter = -2;
+
+// World start: chooses the adapter that DetectGraph reports (the emulated hardware).
+void SelectAdapter(std::int16_t driver);
+// Settings and the lab's flags: an adapter by its setting name ("vga", "cga",
+// ..., "none"); false for an unknown name.
+bool AdapterByName(std::string_view name, std::int16_t& driver);
+// The accepted adapter names, for messages: "cga, mcga, ..., none".
+const char* AdapterNameList();
+
+// Display set-up: the selected adapter's driver number and its default mode.
+void DetectGraph(std::int16_t& driver, std::int16_t& mode);
+// Display set-up: enters the mode (opening the window), clears both pages to 0,
+// selects page 0 for drawing and showing, drawing colour = the mode's largest index.
+void InitGraph(std::int16_t driver, std::int16_t mode, std::string_view path);
+// Display set-up, after InitGraph: 0 on success, negative on failure.
+std::int16_t GraphResult();
+// Whoever reports a failed InitGraph: one line saying why.
+const std::string& GraphErrorText();
+// Run driver, at Esc and before a restart: leaves graphics mode and closes the
+// window; InitGraph works again after.
+void CloseGraph();
+
+// Display set-up: the mode's largest column, row and colour index.
+std::int16_t GetMaxX();
+std::int16_t GetMaxY();
+std::int16_t GetMaxColor();
+
+// Display set-up and the statistics page: the page drawn on and read, and the
+// page shown (0 or 1).
+void SetActivePage(std::int16_t page);
+void SetVisualPage(std::int16_t page);
+// Statistics page: fills the active page with colour 0.
+void ClearDevice();
+// Statistics page: text in the built-in 8x8 font, top-left of the first cell
+// at (x, y), in the drawing colour, clipped at the screen's edges.
+void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text);
+// Replenishment, before each bacterium: how many pixels of the active page hold
+// colour 0; kept up to date by every write, so asking is free.
+std::int32_t EmptyPixelCount();
+
+// Reports and the window: the colour the screen shows for an index (0xRRGGBB).
+std::uint32_t PaletteColour(std::int16_t index);
+// Reports: a page's pixels, row by row, width GetMaxX() + 1; reading changes nothing.
+const std::uint8_t* PagePixels(std::int16_t page);
+// Reports and tests: the page being shown.
+std::int16_t VisualPage();
+
+// Set-up: the fixed part of the window's title (the platform appends the
+// measured speed); no effect without a window.
+void SetWindowCaption(std::string_view caption);
+
+// The pixel operations are on every bug's hot path, so they are inline over the
+// framebuffer itself: a bounds test and one memory access.
+
+// Feeding and the bacteria: the colour index last written at (x, y) on the
+// active page; 0 beyond the screen.
+inline std::int16_t GetPixel(std::int16_t x, std::int16_t y) {
+  if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(surface::width) ||
+      static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(surface::height))
+    return 0;
+  return static_cast<std::uint8_t>(surface::activePixels[y * surface::width + x]);
+}
+
+// Feeding, erasing and the bacteria: writes one pixel of the active page; a
+// point beyond the screen is ignored.
+inline void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
+  if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(surface::width) ||
+      static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(surface::height))
+    return;
+  surface::Pixel& pixel = surface::activePixels[y * surface::width + x];
+  const auto index = static_cast<std::uint8_t>(colour);
+  *surface::activeEmpty += static_cast<std::uint32_t>(index == 0) - static_cast<std::uint32_t>(pixel == surface::Pixel{0});
+  pixel = surface::Pixel{index};
+}

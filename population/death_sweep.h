@@ -1,0 +1,11 @@
+// The death sweep at the start of every tick.
+#pragma once
+
+#include <cstdint>
+
+#include "population/bug.h"
+
+// Removes bugs whose energy is below 0, keeping the order of the rest; counts an
+// extinction when none is left, and refills the emptied table unless the user
+// chose to restart.
+void RemoveDeadBugs(BugTable& table, std::uint8_t& count);
