@@ -5,7 +5,7 @@
 # Usage: bench/window_overhead.sh [BUILD_DIR] [PAIRS] [TICKS]; uses $DISPLAY,
 # or a private Xvfb when there is none.
 set -euo pipefail
-build=${1:-build}
+build=${1:-build-test}
 pairs=${2:-7}
 ticks=${3:-400000}
 
