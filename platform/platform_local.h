@@ -1,6 +1,6 @@
 // Shared only inside platform/: the framebuffer's storage, the key queue, the
-// console's files, the tick count, and the door to whichever window backend
-// was linked in.
+// console's files and its character source, the tick count, and the door to
+// whichever window backend was linked in.
 #pragma once
 
 #include <csignal>
@@ -60,14 +60,25 @@ extern volatile std::sig_atomic_t interrupted;
 }  // namespace keyboard
 
 namespace console {
-// Where the dialog reads and writes; tests point them at files.
+// Where the terminal console reads and writes; tests point them at files.
 extern std::FILE* in;
 extern std::FILE* out;
 // Called when input runs out; nullptr ends the program with exit code 0.
 extern void (*endOfInputHook)();
+
+// What a console backend provides (console_terminal.cpp or console_web.cpp):
+// the typed characters one at a time, for the reading rules of console.cpp.
+constexpr int kEndOfInput = -1;
+// The next typed character, once what was written is shown; kEndOfInput when
+// input has run out or Ctrl-C was pressed.
+int Get();
+// Hands c back: the next Get returns it.
+void Unget(int c);
+// Input has run out: ends the program as the user asked.
+[[noreturn]] void EndOfInput();
 }  // namespace console
 
-// What a window backend provides (window_sdl.cpp or window_null.cpp).
+// What a window backend provides (window_sdl.cpp, window_null.cpp or window_web.cpp).
 namespace window {
 // Opens the window for the current mode; false with a reason when none can be.
 bool Open(std::string& reason);

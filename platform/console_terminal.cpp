@@ -1,0 +1,56 @@
+// The terminal console: the dialog on standard input and output, and a clean
+// end when input runs out or Ctrl-C is pressed.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/input.h"
+#include "platform/platform_local.h"
+
+namespace console {
+
+std::FILE* in = stdin;
+std::FILE* out = stdout;
+void (*endOfInputHook)() = nullptr;
+
+namespace {
+void OnInterrupt(int) { keyboard::interrupted = 1; }
+}  // namespace
+
+int Get() {
+  std::fflush(out);
+  const int c = std::getc(in);
+  return c == EOF || keyboard::interrupted ? kEndOfInput : c;
+}
+
+void Unget(int c) { std::ungetc(c, in); }
+
+// Nothing more will be typed: leave the prompt's line and end as the user
+// asked. A test that runs out of typed answers fails here instead.
+void EndOfInput() {
+  std::fputc('\n', out);
+  std::fflush(out);
+  if (endOfInputHook != nullptr) endOfInputHook();
+  std::exit(0);
+}
+
+}  // namespace console
+
+using namespace console;
+
+void InitConsole() {
+  // No SA_RESTART: a blocked read must return so that Ctrl-C ends the dialog.
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void ClrScr() {
+  if (isatty(fileno(out))) std::fputs("\x1b[H\x1b[2J", out);
+  std::fflush(out);
+}
+
+void WriteText(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
