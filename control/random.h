@@ -1,5 +1,6 @@
 // The world's random source. Only the world's rules draw from it, in the order
-// they state, so that one seed always yields the same world.
+// they state, so that one seed always yields the same world. A draw is inline:
+// the generator twists and tempers a whole block of outputs at a time.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +8,33 @@
 // Seeds from the time of day, or from the fixed seed of the settings.
 void Randomize();
 void SeedRandom(std::uint32_t seed);
+
+namespace random_source {
+constexpr int kBlockWords = 624;
+// The current block's outputs, tempered; only the generator writes them.
+extern std::uint32_t outputs[kBlockWords];
+// How many of them have been handed out, 0..624; 624: the next draw twists.
+extern std::uint32_t position;
+// Twists the next block and tempers it; position becomes 0.
+void NextBlock();
+}  // namespace random_source
+
+// One draw: the next output of the generator.
+inline std::uint32_t RandomWord() {
+  if (random_source::position >= random_source::kBlockWords) [[unlikely]] random_source::NextBlock();
+  return random_source::outputs[random_source::position++];
+}
 // 0..n-1, or 0 when n <= 0; one draw either way.
-std::int32_t RandomInt(std::int32_t n);
+inline std::int32_t RandomInt(std::int32_t n) {
+  const std::uint64_t output = RandomWord();
+  if (n <= 0) return 0;
+  return static_cast<std::int32_t>((output * static_cast<std::uint64_t>(n)) >> 32);
+}
 // 0 <= r < 1, an exact multiple of 2^-32; one draw.
-double RandomReal();
+inline double RandomReal() { return static_cast<double>(RandomWord()) * 0x1p-32; }
+// r < limit for the r that a draw w would give, exactly when w < RealDrawsBelow(limit):
+// a real threshold on a draw turned into an integer one. limit 0..1.
+std::uint64_t RealDrawsBelow(double limit);
 
 // The generator's whole state, so that a kept world goes on exactly: the block
 // of 624 words as last twisted, and how many of its outputs were handed out.

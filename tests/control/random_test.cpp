@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
+#include "control/cpu.h"
 #include "control/globals.h"
 #include "control/random.h"
 
@@ -95,6 +97,58 @@ TEST(Random, AStateWithAPositionBeyondTheBlockIsRefused) {
   }();
   EXPECT_FALSE(LoadRandomState(bad));
   EXPECT_EQ(RandomReal(), next);
+}
+
+}  // namespace
+
+namespace {
+
+// Both ways of twisting a block, the plain one and the vector one where the
+// CPU has it, against the standard twister and against each other.
+class RandomBothPaths : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { ForcePlainPaths(GetParam()); }
+  void TearDown() override { ForcePlainPaths(false); }
+};
+
+TEST_P(RandomBothPaths, FollowsTheStandardTwisterOverAMillionDraws) {
+  for (const std::uint32_t seed : {0u, 5489u, 4294967295u}) {
+    SeedRandom(seed);
+    std::mt19937 reference(seed);
+    for (int i = 0; i < 1000000; ++i) ASSERT_EQ(RandomWord(), reference()) << "seed " << seed << ", draw " << i;
+  }
+}
+
+TEST_P(RandomBothPaths, AStateSavedOnOnePathGoesOnAlikeOnEither) {
+  for (const int drawn : {0, 3, 623, 624, 1250}) {
+    SCOPED_TRACE(drawn);
+    SeedRandom(31);
+    for (int i = 0; i < drawn; ++i) RandomWord();
+    const RandomState saved = SaveRandomState();
+    std::mt19937 reference(31);
+    reference.discard(static_cast<unsigned long long>(drawn));
+    for (const bool plain : {true, false}) {
+      ForcePlainPaths(plain);
+      ASSERT_TRUE(LoadRandomState(saved));
+      std::mt19937 twin = reference;
+      for (int i = 0; i < 3 * 624; ++i) ASSERT_EQ(RandomWord(), twin()) << (plain ? "plain, " : "vector, ") << i;
+    }
+  }
+}
+
+std::string PathName(const ::testing::TestParamInfo<bool>& path) { return path.param ? "Plain" : "Vector"; }
+INSTANTIATE_TEST_SUITE_P(PlainAndVector, RandomBothPaths, ::testing::Bool(), PathName);
+
+TEST(Random, RealDrawsBelowTurnsARealThresholdIntoAnIntegerOne) {
+  for (const double limit : {0.0, 0x1p-40, 0.1, 0.5, 0.9, 16.0 / 33.0, 1.0 - 0x1p-53, 1.0}) {
+    const std::uint64_t below = RealDrawsBelow(limit);
+    SCOPED_TRACE(limit);
+    // The draws on either side of the integer threshold.
+    for (const std::uint64_t w : {below - 1, below}) {
+      if (w > 0xFFFFFFFFu) continue;
+      EXPECT_EQ(static_cast<double>(w) * 0x1p-32 < limit, w < below) << w;
+    }
+  }
 }
 
 }  // namespace

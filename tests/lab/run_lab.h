@@ -14,9 +14,10 @@ struct LabOutput {
   int status = -1;   // the exit code, -1 when the lab did not exit by itself
 };
 
-// args is fixed test text, put on a shell line after the lab's quoted path.
-inline LabOutput RunLab(const std::string& args) {
-  const std::string command = std::string("'") + VANTREL_LAB + "' " + args + " 2>&1";
+// args is fixed test text, put on a shell line after the lab's quoted path;
+// environment (NAME=value words) goes before it.
+inline LabOutput RunLab(const std::string& args, const std::string& environment = "") {
+  const std::string command = environment + " '" + VANTREL_LAB + "' " + args + " 2>&1";
   LabOutput out;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
