@@ -51,5 +51,12 @@ bool ReadSettings(std::string& message) {
     }
     PaceTicks(static_cast<std::int32_t>(value));
   }
+  if (const char* cpu = std::getenv("VANTREL_CPU")) {
+    // Read where the vector code is chosen (control/cpu.cpp); checked here.
+    if (std::string_view(cpu) != "plain" && std::string_view(cpu) != "auto") {
+      message = std::string("VANTREL_CPU: \"") + cpu + "\" is neither plain nor auto";
+      return false;
+    }
+  }
   return true;
 }

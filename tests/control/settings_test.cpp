@@ -16,7 +16,7 @@ class Settings : public ::testing::Test {
   void SetUp() override { Clear(); }
   void TearDown() override { Clear(); }
   static void Clear() {
-    for (const char* name : {"VANTREL_ADAPTER", "VANTREL_SEED", "VANTREL_TPS"}) unsetenv(name);
+    for (const char* name : {"VANTREL_ADAPTER", "VANTREL_SEED", "VANTREL_TPS", "VANTREL_CPU"}) unsetenv(name);
   }
 };
 
@@ -36,6 +36,8 @@ TEST_F(Settings, AcceptsValidValuesAndNamesTheSettingOfABadOne) {
       {"VANTREL_SEED", " 5", false},        {"VANTREL_TPS", "1", true},
       {"VANTREL_TPS", "1000000", true},     {"VANTREL_TPS", "0", false},
       {"VANTREL_TPS", "1000001", false},    {"VANTREL_TPS", "fast", false},
+      {"VANTREL_CPU", "plain", true},       {"VANTREL_CPU", "auto", true},
+      {"VANTREL_CPU", "avx2", false},       {"VANTREL_CPU", "", false},
   };
   for (const SettingCase& c : cases) {
     Clear();
