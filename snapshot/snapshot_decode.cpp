@@ -1,0 +1,205 @@
+// Reading the bytes of a world file back into a world image. Every field is
+// checked before the caller may install any of it, so a bad file never loads
+// half a world.
+#include <zlib.h>
+
+#include <cstring>
+
+#include "snapshot/snapshot_format.h"
+
+namespace {
+
+constexpr std::size_t kFixedBytes = 16;  // magic, version, length
+
+class Reader {
+ public:
+  explicit Reader(const std::uint8_t* data) : at_(data) {}
+  std::uint8_t U8() { return *at_++; }
+  std::uint16_t U16() { return static_cast<std::uint16_t>(U8() | U8() << 8); }
+  std::uint32_t U32() { const std::uint32_t lo = U16(); return lo | static_cast<std::uint32_t>(U16()) << 16; }
+  std::uint64_t U64() { const std::uint64_t lo = U32(); return lo | static_cast<std::uint64_t>(U32()) << 32; }
+  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
+  std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
+  const std::uint8_t* Skip(std::size_t n) {
+    const std::uint8_t* start = at_;
+    at_ += n;
+    return start;
+  }
+
+ private:
+  const std::uint8_t* at_;
+};
+
+bool Fail(std::string& message, std::string text) {
+  message = std::move(text);
+  return false;
+}
+
+std::string Str(long long v) { return std::to_string(v); }
+
+// Magic, version and length: what a file must get right before anything else is read.
+bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& length, std::string& message) {
+  const std::size_t magicBytes = size < sizeof kSnapshotMagic ? size : sizeof kSnapshotMagic;
+  if (size == 0) return Fail(message, "is empty");
+  if (std::memcmp(data, kSnapshotMagic, magicBytes) != 0) return Fail(message, "is not a vantrel world file");
+  if (size < kFixedBytes) return Fail(message, "is cut off after " + Str(size) + " bytes");
+  Reader r(data + sizeof kSnapshotMagic);
+  const std::uint32_t version = r.U32();
+  if (version > kSnapshotVersion)
+    return Fail(message, "has format version " + Str(version) + ", newer than this program reads (" +
+                             Str(kSnapshotVersion) + ")");
+  if (version == 0) return Fail(message, "has format version 0, which no program writes");
+  length = r.U32();
+  if (length < kSnapshotHeaderBytes + kSnapshotCrcBytes || length > kSnapshotMaxBytes)
+    return Fail(message, "claims a length of " + Str(length) + " bytes, which no world has");
+  if (size < length) return Fail(message, "is cut off: " + Str(size) + " of its " + Str(length) + " bytes");
+  if (size > length) return Fail(message, "has " + Str(size - length) + " bytes after its end");
+  Reader tail(data + length - kSnapshotCrcBytes);
+  if (tail.U32() != crc32(0, data, static_cast<uInt>(length - kSnapshotCrcBytes)))
+    return Fail(message, "fails its checksum: the file is damaged");
+  return true;
+}
+
+// Returns the restart byte as stored, for the check that it is 0 or 1.
+std::uint8_t ReadFields(Reader& r, WorldImage& image) {
+  image.adapter = r.I16();
+  image.graphMode = r.I16();
+  image.width = r.I16();
+  image.height = r.I16();
+  image.seed = r.U32();
+  image.bugs = r.I16();
+  image.standard = r.I16();
+  image.multiplier = r.I16();
+  image.rate = r.I16();
+  const std::uint8_t restart = r.U8();
+  image.restart = restart != 0;
+  image.newCount = r.I16();
+  image.tick = r.U64();
+  image.totalFissions = r.I64();
+  image.totalDied = r.I64();
+  image.extinctions = r.I64();
+  image.firstExtinctionTick = r.U64();
+  image.currentGeneration = r.I16();
+  image.population = r.U8();
+  for (std::uint32_t& word : image.random.words) word = r.U32();
+  image.random.position = r.U32();
+  return restart;
+}
+
+struct Range {
+  const char* name;
+  std::int16_t WorldImage::*field;
+  int lo, hi;
+};
+
+constexpr Range kParameterRanges[] = {
+    {"initial number of bugs", &WorldImage::bugs, 1, 100},
+    {"replenish standard", &WorldImage::standard, 1, 100},
+    {"replenish multiplier", &WorldImage::multiplier, 1, 49},
+    {"replenish rate", &WorldImage::rate, 1, 100},
+    {"number of new bugs", &WorldImage::newCount, 1, 100},
+};
+
+bool CheckParameters(const WorldImage& image, std::string& message) {
+  for (const Range& range : kParameterRanges) {
+    const int v = image.*range.field;
+    if (v < range.lo || v > range.hi)
+      return Fail(message, "has " + std::string(range.name) + " " + Str(v) + ", outside " + Str(range.lo) + ".." +
+                               Str(range.hi));
+  }
+  return true;
+}
+
+bool CheckScreen(const WorldImage& image, SnapshotScreen& screen, std::string& message) {
+  if (!SnapshotScreenOf(image.adapter, screen)) return Fail(message, "names adapter " + Str(image.adapter) + ", which does not exist");
+  if (image.graphMode != screen.graphMode || image.width != screen.width || image.height != screen.height)
+    return Fail(message, "has a " + Str(image.width) + "x" + Str(image.height) + " screen in mode " +
+                             Str(image.graphMode) + ", but its adapter runs at " + Str(screen.width) + "x" +
+                             Str(screen.height) + " in mode " + Str(screen.graphMode));
+  return true;
+}
+
+bool CheckCounters(const WorldImage& image, std::uint32_t length, std::string& message) {
+  if (image.totalFissions < 0 || image.totalDied < 0 || image.extinctions < 0)
+    return Fail(message, "has a negative total");
+  if ((image.extinctions == 0) != (image.firstExtinctionTick == 0) || image.firstExtinctionTick > image.tick)
+    return Fail(message, "has a first extinction at tick " + Str(static_cast<long long>(image.firstExtinctionTick)) +
+                             " that does not fit its " + Str(image.extinctions) + " extinctions in " +
+                             Str(static_cast<long long>(image.tick)) + " ticks");
+  if (image.population > kMaxBugs) return Fail(message, "has " + Str(image.population) + " bugs, more than " + Str(kMaxBugs));
+  if (image.random.position > 624)
+    return Fail(message, "has a generator position " + Str(image.random.position) + ", past its 624 words");
+  if (length != SnapshotBytes(image.population, image.width, image.height))
+    return Fail(message, "is " + Str(length) + " bytes long, which does not fit " + Str(image.population) + " bugs on a " +
+                             Str(image.width) + "x" + Str(image.height) + " screen");
+  return true;
+}
+
+// Energy never leaves -1..1500 between ticks: feeding caps it at 1500, and a bug
+// below 0 has burnt its last unit in the tick before the sweep that removes it.
+bool CheckBug(const Bug& bug, int slot, const WorldImage& image, std::string& message) {
+  const std::string name = "bug " + Str(slot);
+  if (bug.x < 1 || bug.x > image.width - 2 || bug.y < 1 || bug.y > image.height - 2)
+    return Fail(message, "has " + name + " at (" + Str(bug.x) + "," + Str(bug.y) + "), outside the " +
+                             Str(image.width) + "x" + Str(image.height) + " screen");
+  if (bug.direction < 0 || bug.direction > 5)
+    return Fail(message, "has " + name + " heading " + Str(bug.direction) + ", outside 0..5");
+  if (bug.energy < -1 || bug.energy > 1500)
+    return Fail(message, "has " + name + " with energy " + Str(bug.energy) + ", outside -1..1500");
+  return true;
+}
+
+void ReadBug(Reader& r, Bug& bug) {
+  bug.x = r.I16();
+  bug.y = r.I16();
+  bug.direction = r.I16();
+  for (std::int8_t& gene : bug.genes) gene = static_cast<std::int8_t>(r.U8());
+  bug.age = r.I16();
+  bug.energy = r.I16();
+  bug.generation = r.I16();
+}
+
+// The colours the world paints: on page 0 the background, food, bugs and the
+// starving bug's 4 (also on modes with fewer colours); on page 1 the background
+// and the statistics page's text, in the mode's largest index.
+bool CheckPage(const std::uint8_t* pixels, int page, const SnapshotScreen& screen, std::string& message) {
+  bool allowed[256] = {};
+  allowed[0] = true;
+  if (page == 0) {
+    allowed[screen.foodColor] = allowed[screen.bugColor] = allowed[4] = true;
+  } else {
+    allowed[screen.maxColor] = true;
+  }
+  const std::size_t count = static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (allowed[pixels[i]]) continue;
+    const long long x = static_cast<long long>(i % static_cast<std::size_t>(screen.width));
+    const long long y = static_cast<long long>(i / static_cast<std::size_t>(screen.width));
+    return Fail(message, "has colour index " + Str(pixels[i]) + " at (" + Str(x) + "," + Str(y) + ") of page " +
+                             Str(page) + ", which this screen never shows there");
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& image, std::string& message) {
+  std::uint32_t length = 0;
+  if (!CheckFrame(data, size, length, message)) return false;
+  Reader r(data + kFixedBytes);
+  const std::uint8_t restart = ReadFields(r, image);
+  SnapshotScreen screen{};
+  if (!CheckScreen(image, screen, message) || !CheckParameters(image, message)) return false;
+  if (restart > 1) return Fail(message, "has a restart flag of " + Str(restart) + ", not 0 or 1");
+  if (!CheckCounters(image, length, message)) return false;
+  for (int i = 1; i <= image.population; ++i) {
+    ReadBug(r, image.table[i]);
+    if (!CheckBug(image.table[i], i, image, message)) return false;
+  }
+  const std::size_t pageBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  for (int page = 0; page < 2; ++page) {
+    image.pages[page] = r.Skip(pageBytes);
+    if (!CheckPage(image.pages[page], page, screen, message)) return false;
+  }
+  return true;
+}

@@ -1,0 +1,62 @@
+// The world file's contents as plain values, and their encoding: magic and
+// version, fixed-width little-endian fields, the pages, a CRC-32 of the whole.
+// Nothing here touches the running world, so the reader can be fuzzed alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "snapshot/standin.h"  // until the generator offers its state
+#include "population/population.h"
+
+constexpr char kSnapshotMagic[8] = {'V', 'A', 'N', 'T', 'R', 'E', 'L', 'W'};
+constexpr std::uint32_t kSnapshotVersion = 1;
+// Magic, version and length, the parameters, the counters and the generator.
+constexpr std::size_t kSnapshotHeaderBytes = 2582;
+constexpr std::size_t kSnapshotBugBytes = 18;
+constexpr std::size_t kSnapshotCrcBytes = 4;
+// The largest world: a full table and two pages of the largest mode.
+constexpr std::size_t kSnapshotMaxBytes =
+    kSnapshotHeaderBytes + kMaxBugs * kSnapshotBugBytes + 2 * 1024 * 768 + kSnapshotCrcBytes;
+
+// The screen an adapter's world runs on, as the display set-up chooses it.
+struct SnapshotScreen {
+  std::int16_t graphMode;
+  std::int16_t width, height;
+  std::int16_t maxColor, foodColor, bugColor;
+};
+// False for a driver number no world can run on.
+bool SnapshotScreenOf(std::int16_t adapter, SnapshotScreen& screen);
+
+// Everything that makes a world between two ticks.
+struct WorldImage {
+  std::int16_t adapter = 0;      // driver number
+  std::int16_t graphMode = 0;
+  std::int16_t width = 0, height = 0;
+  std::uint32_t seed = 0;
+  std::int16_t bugs = 0;         // the initial number the world was started with
+  std::int16_t standard = 0, multiplier = 0, rate = 0;
+  bool restart = false;
+  std::int16_t newCount = 0;
+  std::uint64_t tick = 0;        // ticks run since the world started
+  std::int64_t totalFissions = 0, totalDied = 0;
+  std::int64_t extinctions = 0;
+  std::uint64_t firstExtinctionTick = 0;  // 0 while there was none
+  std::int16_t currentGeneration = 1;
+  std::uint8_t population = 0;
+  BugTable table{};              // slots 1..population
+  RandomState random{};
+  // width * height colour indices each, rows top to bottom. The encoder reads
+  // them; the decoder points them into the bytes it was given.
+  const std::uint8_t* pages[2] = {nullptr, nullptr};
+};
+
+// The file's length for a world of this many bugs on a screen of this size.
+std::size_t SnapshotBytes(std::uint8_t population, std::int16_t width, std::int16_t height);
+// Writes the file's bytes into out (SnapshotBytes of them, which the caller
+// makes room for) and returns how many.
+std::size_t EncodeSnapshot(const WorldImage& image, std::uint8_t* out);
+// Checks every byte of a file and fills image; false with one line saying what
+// is wrong. On false image holds nothing of meaning.
+bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& image, std::string& message);
