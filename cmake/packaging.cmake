@@ -43,6 +43,10 @@ foreach(page ${vantrel_pages})
   vantrel_gzip(${vantrel_package_dir}/${page}.6.in ${page}.6)
   install(FILES ${vantrel_package_dir}/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
+# The world file's format, a section 5 page.
+configure_file(${PROJECT_SOURCE_DIR}/man/vantrel-world.5 ${vantrel_package_dir}/vantrel-world.5.in @ONLY)
+vantrel_gzip(${vantrel_package_dir}/vantrel-world.5.in vantrel-world.5)
+install(FILES ${vantrel_package_dir}/vantrel-world.5.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
 # ---------------------------------------------------------------- desktop entry and icon
 # The icon is a small seeded world, so it is drawn anew whenever the world's

@@ -16,11 +16,11 @@ std::int16_t ChooseMode(std::int16_t driver, std::int16_t detected) {
   }
 }
 
-void ChooseColours(std::int16_t largestColour) {
-  if (largestColour < 2) { foodColor = 1; bugColor = 1; }
-  else if (largestColour == 2) { foodColor = 1; bugColor = 2; }
-  else if (largestColour <= 4) { foodColor = 2; bugColor = 3; }
-  else { foodColor = 5; bugColor = 3; }
+void ChooseColours(std::int16_t largestColour, std::int16_t& food, std::int16_t& bug) {
+  if (largestColour < 2) { food = 1; bug = 1; }
+  else if (largestColour == 2) { food = 1; bug = 2; }
+  else if (largestColour <= 4) { food = 2; bug = 3; }
+  else { food = 5; bug = 3; }
 }
 
 }  // namespace
@@ -35,7 +35,18 @@ bool EnterGraphicsMode(std::int16_t& lastColumn, std::int16_t& lastRow, std::int
   lastColumn = GetMaxX();
   lastRow = GetMaxY();
   largestColour = GetMaxColor();
-  ChooseColours(largestColour);
+  ChooseColours(largestColour, foodColor, bugColor);
+  return true;
+}
+
+bool DescribeWorldScreen(std::int16_t driver, WorldScreen& screen) {
+  screen.graphMode = ChooseMode(driver, DetectedMode(driver));
+  ModeGeometry mode{};
+  if (driver < 0 || !DescribeMode(driver, screen.graphMode, mode)) return false;
+  screen.width = mode.width;
+  screen.height = mode.height;
+  screen.maxColor = mode.maxColor;
+  ChooseColours(mode.maxColor, screen.foodColor, screen.bugColor);
   return true;
 }
 

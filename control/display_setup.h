@@ -10,3 +10,13 @@
 bool EnterGraphicsMode(std::int16_t& lastColumn, std::int16_t& lastRow, std::int16_t& largestColour);
 // True for the adapters whose mode has a page for the statistics.
 bool HasStatisticsPage(std::int16_t driver);
+
+// The screen a world on a driver gets, as EnterGraphicsMode would set it up,
+// without entering it (the world file's reader checks a saved one against it).
+struct WorldScreen {
+  std::int16_t graphMode;
+  std::int16_t width, height;
+  std::int16_t maxColor, foodColor, bugColor;
+};
+// False for a driver that no world can run on.
+bool DescribeWorldScreen(std::int16_t driver, WorldScreen& screen);

@@ -28,3 +28,5 @@ std::uint32_t worldSeed = 0;
 bool seedIsFixed = false;
 std::uint32_t fixedSeed = 0;
 std::int16_t adapterSetting = kVga;
+bool adapterIsSet = false;
+const char* saveSetting = nullptr;

@@ -31,4 +31,7 @@ extern std::int16_t graphMode;            // mode passed to InitGraph; display s
 extern std::uint32_t worldSeed;           // seed of the current world; SeedRandom
 extern bool seedIsFixed;                  // VANTREL_SEED was given; settings
 extern std::uint32_t fixedSeed;           // the seed VANTREL_SEED gave; settings
-extern std::int16_t adapterSetting;       // the adapter VANTREL_ADAPTER chose (VGA unset); settings
+extern std::int16_t adapterSetting;       // the adapter VANTREL_ADAPTER chose (VGA unset); settings,
+                                          // a world started from a file
+extern bool adapterIsSet;                 // VANTREL_ADAPTER was given; settings
+extern const char* saveSetting;           // the world file VANTREL_SAVE names, or nullptr; settings

@@ -1,31 +1,73 @@
 // The run driver: set-up, then one tick and one look at the keyboard, until Esc.
 #include "control/run_driver.h"
 
+#include <cstdio>
+
 #include "control/display_setup.h"
 #include "control/globals.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "population/tick.h"
+#include "snapshot/snapshot.h"
 #include "statistics/statistics_page.h"
 
-int RunProgram() {
-  InitConsole();
+namespace {
+
+int FailWith(const std::string& message) {
+  std::fprintf(stderr, "vantrel: %s\n", message.c_str());
+  return 1;
+}
+
+// A new world from the dialog: its tick count starts at 0.
+SnapshotRun SetUpFromDialog() {
   RunSetup();
+  return {static_cast<std::int16_t>(population), 0, 0};
+}
+
+// The file fixes the adapter, and the dialog after an extinction keeps it.
+bool ResumeFromFile(const std::string& path, SnapshotRun& run, std::string& message) {
+  if (adapterIsSet) {
+    message = "VANTREL_ADAPTER: the world file fixes the adapter; unset it to use --load";
+    return false;
+  }
+  WorldParameters saved{};
+  if (!ReadSnapshot(path, saved, message)) return false;
+  SetWindowCaption("VANTREL \xe2\x80\x94 seed " + std::to_string(saved.seed));
+  if (!InstallSnapshot(SnapshotBranch{}, run, message)) return false;
+  adapterSetting = graphDriver;
+  return true;
+}
+
+// Esc, Ctrl-C or the window closed: the world is kept first when asked for.
+int End(const SnapshotRun& run) {
+  std::string message;
+  const bool saved = saveSetting == nullptr || SaveSnapshot(saveSetting, run, message);
+  CloseGraph();
+  return saved ? 0 : FailWith("VANTREL_SAVE: " + message);
+}
+
+}  // namespace
+
+int RunProgram(const std::string& loadPath) {
+  InitConsole();
+  SnapshotRun run;
+  std::string message;
+  if (loadPath.empty()) run = SetUpFromDialog();
+  else if (!ResumeFromFile(loadPath, run, message)) return FailWith(message);
   for (;;) {
     SimulationTick(bugs, population, maxX, maxY);
+    ++run.tick;
+    if (run.firstExtinctionTick == 0 && extinctions > 0) run.firstExtinctionTick = run.tick;
     if (population == 0) {
       // Extinction with a restart asked for: back to the dialog in text mode.
       CloseGraph();
-      RunSetup();
+      run = SetUpFromDialog();
     }
     TickDone();
     if (KeyPressed()) {
       lastKey = ReadKey();
-      if (lastKey == 27) {
-        CloseGraph();
-        return 0;
-      }
+      if (lastKey == 27) return End(run);
       if (HasStatisticsPage(graphDriver)) ShowStatistics();
     }
   }

@@ -8,6 +8,7 @@
 #include "control/run_driver.h"
 #include "platform/clock.h"
 #include "platform/video.h"
+#include "snapshot/snapshot_file.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ bool ParseDecimal(const char* text, std::uint64_t lo, std::uint64_t hi, std::uin
 bool ReadSettings(std::string& message) {
   // What an unset variable means; the settings are read whole each time.
   adapterSetting = kVga;
+  adapterIsSet = false;
   seedIsFixed = false;
+  saveSetting = nullptr;
   PaceTicks(0);
   if (const char* adapter = std::getenv("VANTREL_ADAPTER")) {
     std::int16_t driver = 0;
@@ -33,6 +36,7 @@ bool ReadSettings(std::string& message) {
       return false;
     }
     adapterSetting = driver;
+    adapterIsSet = true;
   }
   if (const char* seed = std::getenv("VANTREL_SEED")) {
     std::uint64_t value = 0;
@@ -57,6 +61,18 @@ bool ReadSettings(std::string& message) {
       message = std::string("VANTREL_CPU: \"") + cpu + "\" is neither plain nor auto";
       return false;
     }
+  }
+  // Checked now, so that a typing error is not found only when a long session ends.
+  if (const char* save = std::getenv("VANTREL_SAVE")) {
+    if (*save == '\0') {
+      message = "VANTREL_SAVE: names no file";
+      return false;
+    }
+    if (!CanWriteFileAtomically(save, message)) {
+      message = "VANTREL_SAVE: " + message;
+      return false;
+    }
+    saveSetting = save;
   }
   return true;
 }

@@ -2,13 +2,17 @@
 #include <cstdio>
 #include <string>
 
+#include "control/globals.h"
 #include "control/world.h"
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
 #include "lab/png_writer.h"
+#include "lab/save_series.h"
 #include "platform/clock.h"
 #include "platform/video.h"
+#include "snapshot/snapshot.h"
+#include "snapshot/snapshot_file.h"
 
 #ifndef VANTREL_VERSION
 #define VANTREL_VERSION "unknown"
@@ -19,6 +23,53 @@ namespace {
 int Fail(const std::string& message, int code) {
   std::fprintf(stderr, "vantrel-lab: %s\n", message.c_str());
   return code;
+}
+
+// Every output is checked before the world starts, so a long run never ends
+// in a file it cannot write.
+bool CheckOutputs(const LabOptions& options, std::string& message) {
+  if (options.pngEvery > 0 && !MakeFrameDirectory(options.pngDir, message)) {
+    message = "--png-every: " + message;
+    return false;
+  }
+  if (!options.savePath.empty() && !CanWriteFileAtomically(options.savePath, message)) {
+    message = "--save: " + message;
+    return false;
+  }
+  if (options.saveEvery > 0 && !MakeFrameDirectory(options.saveDir, message)) {
+    message = "--save-every: " + message;
+    return false;
+  }
+  return true;
+}
+
+// A world from its file, with the branch's settings; the options then report
+// the world's own parameters.
+bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
+  SnapshotRun saved;
+  if (!LoadSnapshot(options.loadPath, options.branch, saved, message)) return false;
+  options.world = {saved.initialBugs, replenishStandard, replenishMultiplier, replenishRate,
+                   restartIfAllDie,   newCreatureCount,  graphDriver,         worldSeed};
+  options.adapterName = AdapterName(graphDriver);
+  from.ticksRun = static_cast<long long>(saved.tick);
+  from.firstExtinctionTick = static_cast<long long>(saved.firstExtinctionTick);
+  // A world that stopped at its extinction has ended, unless new bugs were given.
+  if (population == 0 && restartIfAllDie) options.ticks = 0;
+  return true;
+}
+
+bool StartNewWorld(LabOptions& options, std::string& message) {
+  if (!options.seedGiven) {
+    options.world.seed = TimeOfDaySeed();
+    std::fprintf(stderr, "vantrel-lab: seed %u\n", options.world.seed);
+  }
+  if (StartWorld(options.world)) return true;
+  message = "cannot start graphics mode: " + GraphErrorText();
+  return false;
+}
+
+SnapshotRun SnapshotOf(const LabOptions& options, long long tick, long long firstExtinctionTick) {
+  return {options.world.bugs, static_cast<std::uint64_t>(tick), static_cast<std::uint64_t>(firstExtinctionTick)};
 }
 
 }  // namespace
@@ -37,31 +88,49 @@ int main(int argc, char** argv) {
     WriteSummaryHeader(stdout);
     return 0;
   }
-  if (options.pngEvery > 0 && !MakeFrameDirectory(options.pngDir, message)) return Fail("--png-every: " + message, 2);
-  if (!options.seedGiven) {
-    options.world.seed = TimeOfDaySeed();
-    std::fprintf(stderr, "vantrel-lab: seed %u\n", options.world.seed);
+  if (!CheckOutputs(options, message)) return Fail(message, 2);
+  LabRun from;
+  if (!options.loadPath.empty()) {
+    if (!ResumeWorld(options, from, message)) return Fail(message, 2);
+  } else if (!StartNewWorld(options, message)) {
+    return Fail(message, 1);
   }
-  if (!StartWorld(options.world)) return Fail("cannot start graphics mode: " + GraphErrorText(), 1);
 
+  const long long start = from.ticksRun;
   std::FILE* csv = nullptr;
   if (!options.csvPath.empty()) {
     csv = std::fopen(options.csvPath.c_str(), "w");
     if (csv == nullptr) return Fail("--csv: cannot write " + options.csvPath, 1);
     WriteCsvHeader(csv);
-    WriteCsvRow(csv, 0);
+    WriteCsvRow(csv, start);
   }
   FrameWriter frames(options.pngDir);
-  if (options.pngEvery > 0 && !frames.Write(0, message)) return Fail("--png-every: " + message, 1);
-  bool framesFailed = false;
-  const LabRun run = RunLabTicks(options.ticks, [&](long long t) {
+  if (options.pngEvery > 0 && start % options.pngEvery == 0 && !frames.Write(start / options.pngEvery, message))
+    return Fail("--png-every: " + message, 1);
+  SaveSeries saves(options.saveDir);
+  if (options.saveEvery > 0 && start % options.saveEvery == 0 &&
+      !saves.Save(SnapshotOf(options, start, from.firstExtinctionTick), message))
+    return Fail("--save-every: " + message, 1);
+  bool framesFailed = false, savesFailed = false;
+  // The first extinction as the run goes, for the world files saved along it.
+  const std::int64_t extinctionsBefore = extinctions;
+  long long firstExtinction = from.firstExtinctionTick;
+  const LabRun run = RunLabTicks(from, options.ticks, [&](long long t) {
+    if (firstExtinction == 0 && extinctions != extinctionsBefore) firstExtinction = t;
     if (csv != nullptr && t % options.every == 0) WriteCsvRow(csv, t);
     if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
       framesFailed = true;
-    return !framesFailed;
+    if (options.saveEvery > 0 && t % options.saveEvery == 0 && !framesFailed &&
+        !saves.Save(SnapshotOf(options, t, firstExtinction), message))
+      savesFailed = true;
+    return !framesFailed && !savesFailed;
   });
   if (csv != nullptr && std::fclose(csv) != 0) return Fail("--csv: cannot write " + options.csvPath, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
+  if (savesFailed) return Fail("--save-every: " + message, 1);
+  if (!options.savePath.empty() &&
+      !SaveSnapshot(options.savePath, SnapshotOf(options, run.ticksRun, run.firstExtinctionTick), message))
+    return Fail("--save: " + message, 1);
   if (options.dump) WriteDump(stdout, run.ticksRun);
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
   if (options.summary) {

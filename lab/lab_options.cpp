@@ -26,6 +26,7 @@ constexpr Range kSeed{"--seed", 0, 4294967295LL};
 constexpr Range kTicks{"--ticks", 0, 1000000000000LL};
 constexpr Range kEvery{"--every", 1, 1000000000000LL};
 constexpr Range kPngEvery{"--png-every", 1, 1000000000000LL};
+constexpr Range kSaveEvery{"--save-every", 1, 1000000000000LL};
 
 class Parser {
  public:
@@ -95,14 +96,35 @@ bool ParseText(Parser& p, const char* flag, std::string& out) {
   return true;
 }
 
-// --png-every K DIR: the interval, then the directory of the frames.
-bool ParseFrames(Parser& p, LabOptions& options, std::string& message) {
-  if (!p.Number(kPngEvery, options.pngEvery) || !ParseText(p, "--png-every", options.pngDir)) return false;
-  if (options.pngDir.empty()) {
-    message = "--png-every: the directory must not be empty";
-    return false;
-  }
-  return true;
+bool ParseFileName(Parser& p, const char* flag, std::string& out, std::string& message) {
+  if (!ParseText(p, flag, out)) return false;
+  if (!out.empty()) return true;
+  message = std::string(flag) + ": the file name must not be empty";
+  return false;
+}
+
+// --png-every K DIR and --save-every K DIR: the interval, then the directory.
+bool ParseSeries(Parser& p, const Range& range, long long& every, std::string& dir, std::string& message) {
+  if (!p.Number(range, every) || !ParseText(p, range.flag, dir)) return false;
+  if (!dir.empty()) return true;
+  message = std::string(range.flag) + ": the directory must not be empty";
+  return false;
+}
+
+// A loaded world keeps what its file fixes; the replenishment flags branch it.
+void NoteBranch(const WorldParameter& parameter, const WorldParameters& world, SnapshotBranch& branch) {
+  if (parameter.yesNo) branch.restart = true;
+  else if (parameter.number == &WorldParameters::standard) branch.standard = world.standard;
+  else if (parameter.number == &WorldParameters::multiplier) branch.multiplier = world.multiplier;
+  else if (parameter.number == &WorldParameters::rate) branch.rate = world.rate;
+  else if (parameter.number == &WorldParameters::newCount) branch.newCount = world.newCount;
+}
+
+bool CheckLoad(const LabOptions& options, bool bugsGiven, bool adapterGiven, std::string& message) {
+  const char* fixed = options.seedGiven ? "seed" : adapterGiven ? "adapter" : bugsGiven ? "bugs" : nullptr;
+  if (options.loadPath.empty() || fixed == nullptr) return true;
+  message = std::string("--") + fixed + ": the world file fixes the " + fixed + "; leave it out with --load";
+  return false;
 }
 
 // "  --bugs N          initial number of bugs" and, below it, "1..100 (default 20)".
@@ -138,6 +160,14 @@ std::string MakeUsage() {
       "  --summary         print one CSV line for the run on stdout at the end\n"
       "  --summary-header  print the summary's header line first; without --summary,\n"
       "                    check the flags, print only the header and run nothing\n"
+      "  --load FILE       start from the world saved in FILE: --ticks counts the ticks\n"
+      "                    added, and --standard, --multiplier, --rate, --restart and\n"
+      "                    --new branch it (the file fixes --adapter, --bugs, --seed)\n"
+      "  --save FILE       write the world to FILE after the last tick, also when the\n"
+      "                    run is stopped by SIGINT or SIGTERM\n"
+      "  --save-every K DIR\n"
+      "                    write the world as DIR/tick-000000000000.world at tick 0,\n"
+      "                    then every K ticks; DIR and its parents are created\n"
       "  --help            show this text\n"
       "  --version         show the version\n"
       "\n"
@@ -165,7 +195,7 @@ const std::string& LabUsage() {
 
 ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::string& message) {
   Parser p(argc, argv, message);
-  bool restartGiven = false, newGiven = false;
+  bool restartGiven = false, newGiven = false, bugsGiven = false, adapterGiven = false;
   while (!p.Done()) {
     const std::string flag = p.Flag();
     bool ok = true;
@@ -175,17 +205,22 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
       if (parameter->yesNo) options.world.restart = restartGiven = true;
       else ok = p.Parameter(*parameter, options.world);
       newGiven |= parameter->number == &WorldParameters::newCount;
+      bugsGiven |= parameter->number == &WorldParameters::bugs;
+      NoteBranch(*parameter, options.world, options.branch);
     } else if (flag == "--seed") {
       ok = p.Number(kSeed, options.world.seed), options.seedGiven = true;
-    } else if (flag == "--adapter") ok = ParseAdapter(p, options, message);
+    } else if (flag == "--adapter") ok = ParseAdapter(p, options, message), adapterGiven = true;
     else if (flag == "--ticks") ok = p.Number(kTicks, options.ticks);
     else if (flag == "--dump") options.dump = true;
     else if (flag == "--csv") ok = ParseText(p, "--csv", options.csvPath);
     else if (flag == "--every") ok = p.Number(kEvery, options.every);
     else if (flag == "--png") ok = ParseText(p, "--png", options.pngPath);
-    else if (flag == "--png-every") ok = ParseFrames(p, options, message);
+    else if (flag == "--png-every") ok = ParseSeries(p, kPngEvery, options.pngEvery, options.pngDir, message);
     else if (flag == "--summary") options.summary = true;
     else if (flag == "--summary-header") options.summaryHeader = true;
+    else if (flag == "--load") ok = ParseFileName(p, "--load", options.loadPath, message);
+    else if (flag == "--save") ok = ParseFileName(p, "--save", options.savePath, message);
+    else if (flag == "--save-every") ok = ParseSeries(p, kSaveEvery, options.saveEvery, options.saveDir, message);
     else {
       message = flag + ": unknown flag; see --help for the accepted flags";
       return ParseResult::kError;
@@ -196,5 +231,6 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     message = "--restart and --new: give one or the other";
     return ParseResult::kError;
   }
+  if (!CheckLoad(options, bugsGiven, adapterGiven, message)) return ParseResult::kError;
   return ParseResult::kRun;
 }

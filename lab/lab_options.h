@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/world.h"
+#include "snapshot/snapshot.h"
 
 struct LabOptions {
   WorldParameters world = DefaultWorldParameters();
@@ -19,6 +20,11 @@ struct LabOptions {
   std::string pngDir;
   bool summary = false;
   bool summaryHeader = false;
+  std::string loadPath;   // --load: the world file to start from instead of a new world
+  SnapshotBranch branch;  // the replenishment flags given, which a loaded world takes
+  std::string savePath;   // --save: the world file written after the last tick
+  long long saveEvery = 0;  // --save-every K DIR; 0: none
+  std::string saveDir;
 };
 
 enum class ParseResult { kRun, kHelp, kVersion, kError };

@@ -98,7 +98,7 @@ void WriteSummaryLine(std::FILE* out, const LabOptions& options, const LabRun& r
   std::fprintf(out, "%u,%s,%d,%d,%d,%d,%d,", w.seed, options.adapterName.c_str(), w.bugs, w.standard,
                w.multiplier, w.rate, w.restart ? 1 : 0);
   if (!w.restart) std::fprintf(out, "%d", w.newCount);
-  std::fprintf(out, ",%lld,%lld,%d,", options.ticks, run.ticksRun, extinctions > 0 ? 1 : 0);
+  std::fprintf(out, ",%lld,%lld,%d,", run.startTick + options.ticks, run.ticksRun, extinctions > 0 ? 1 : 0);
   if (run.firstExtinctionTick > 0) std::fprintf(out, "%lld", run.firstExtinctionTick);
   std::fprintf(out, ",%d,%d,%d,%d,%d", population, totalFissions, totalDied, currentGeneration, CountFood());
   GeneMeans means;

@@ -98,11 +98,26 @@ bool AdapterByName(std::string_view name, std::int16_t& driver) {
   return false;
 }
 
+const char* AdapterName(std::int16_t driver) {
+  for (const auto& a : surface::kAdapters)
+    if (a.driver == driver) return a.name;
+  return "none";
+}
+
 const char* AdapterNameList() {
   return "cga, mcga, ega, ega64, egamono, ibm8514, hercmono, att400, vga, pc3270, none";
 }
 
+bool DescribeMode(std::int16_t driver, std::int16_t mode, ModeGeometry& geometry) {
+  const surface::Mode* m = surface::FindMode(driver, mode);
+  if (m == nullptr) return false;
+  geometry = {m->width, m->height, m->maxColor};
+  return true;
+}
+
+std::int16_t DetectedMode(std::int16_t driver) { return driver < 0 ? 0 : surface::DefaultMode(driver); }
+
 void DetectGraph(std::int16_t& driver, std::int16_t& mode) {
   driver = surface::selectedDriver;
-  mode = driver < 0 ? 0 : surface::DefaultMode(driver);
+  mode = DetectedMode(driver);
 }

@@ -130,6 +130,18 @@ std::uint32_t PaletteColour(std::int16_t index) { return palette[static_cast<std
 void SetWindowCaption(std::string_view text) { caption = text; }
 
 std::int16_t VisualPage() { return visualPage; }
+
+void RestorePages(const std::uint8_t* page0, const std::uint8_t* page1) {
+  const std::uint8_t* from[2] = {page0, page1};
+  const auto count = static_cast<std::size_t>(width * height);
+  for (int p = 0; p < 2; ++p) {
+    std::memcpy(pages[p], from[p], count);
+    std::uint32_t empty = 0;
+    for (std::size_t i = 0; i < count; ++i) empty += from[p][i] == 0;
+    emptyCount[p] = empty;
+  }
+  ++pictureVersion;
+}
 const std::uint8_t* PagePixels(std::int16_t page) {
   return reinterpret_cast<const std::uint8_t*>(pages[page == 1 ? 1 : 0]);
 }

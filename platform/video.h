@@ -19,6 +19,8 @@ void SelectAdapter(std::int16_t driver);
 // Settings and the lab's flags: an adapter by its setting name ("vga", "cga",
 // ..., "none"); false for an unknown name.
 bool AdapterByName(std::string_view name, std::int16_t& driver);
+// Reports: the setting name of a driver number ("vga"), "none" for no adapter.
+const char* AdapterName(std::int16_t driver);
 // The accepted adapter names, for messages: "cga, mcga, ..., none".
 const char* AdapterNameList();
 
@@ -59,6 +61,20 @@ std::uint32_t PaletteColour(std::int16_t index);
 const std::uint8_t* PagePixels(std::int16_t page);
 // Reports and tests: the page being shown.
 std::int16_t VisualPage();
+// World files, after InitGraph: replaces both pages of the current mode with
+// saved pixels (GetMaxX() + 1 by GetMaxY() + 1 each, row by row) and counts
+// their empty pixels afresh.
+void RestorePages(const std::uint8_t* page0, const std::uint8_t* page1);
+
+// The size and colours of a driver's mode, without entering it: the display
+// set-up and the world file's reader check a saved screen against them.
+struct ModeGeometry {
+  std::int16_t width, height, maxColor;
+};
+// False when the driver lacks the mode. DetectedMode gives the mode that
+// DetectGraph would report for a driver.
+bool DescribeMode(std::int16_t driver, std::int16_t mode, ModeGeometry& geometry);
+std::int16_t DetectedMode(std::int16_t driver);
 
 // Set-up: the fixed part of the window's title (the platform appends the
 // measured speed); no effect without a window.

@@ -7,6 +7,9 @@
 
 #include "snapshot/snapshot_format.h"
 
+#include "control/display_setup.h"
+#include "control/parameters.h"
+
 namespace {
 
 constexpr std::size_t kFixedBytes = 16;  // magic, version, length
@@ -62,18 +65,19 @@ bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& lengt
 
 // Returns the restart byte as stored, for the check that it is 0 or 1.
 std::uint8_t ReadFields(Reader& r, WorldImage& image) {
-  image.adapter = r.I16();
+  WorldParameters& p = image.world;
+  p.adapter = r.I16();
   image.graphMode = r.I16();
   image.width = r.I16();
   image.height = r.I16();
-  image.seed = r.U32();
-  image.bugs = r.I16();
-  image.standard = r.I16();
-  image.multiplier = r.I16();
-  image.rate = r.I16();
+  p.seed = r.U32();
+  p.bugs = r.I16();
+  p.standard = r.I16();
+  p.multiplier = r.I16();
+  p.rate = r.I16();
   const std::uint8_t restart = r.U8();
-  image.restart = restart != 0;
-  image.newCount = r.I16();
+  p.restart = restart != 0;
+  p.newCount = r.I16();
   image.tick = r.U64();
   image.totalFissions = r.I64();
   image.totalDied = r.I64();
@@ -86,32 +90,22 @@ std::uint8_t ReadFields(Reader& r, WorldImage& image) {
   return restart;
 }
 
-struct Range {
-  const char* name;
-  std::int16_t WorldImage::*field;
-  int lo, hi;
-};
-
-constexpr Range kParameterRanges[] = {
-    {"initial number of bugs", &WorldImage::bugs, 1, 100},
-    {"replenish standard", &WorldImage::standard, 1, 100},
-    {"replenish multiplier", &WorldImage::multiplier, 1, 49},
-    {"replenish rate", &WorldImage::rate, 1, 100},
-    {"number of new bugs", &WorldImage::newCount, 1, 100},
-};
-
-bool CheckParameters(const WorldImage& image, std::string& message) {
-  for (const Range& range : kParameterRanges) {
-    const int v = image.*range.field;
-    if (v < range.lo || v > range.hi)
-      return Fail(message, "has " + std::string(range.name) + " " + Str(v) + ", outside " + Str(range.lo) + ".." +
-                               Str(range.hi));
+// The ranges the dialog and the lab's flags accept. Nothing reads the number of
+// new bugs of a world that restarts, and the dialog does not ask it then.
+bool CheckParameters(const WorldParameters& world, std::string& message) {
+  for (const WorldParameter& parameter : WorldParameterTable()) {
+    if (parameter.number == nullptr || (parameter.number == &WorldParameters::newCount && world.restart)) continue;
+    const std::int16_t value = world.*parameter.number;
+    if (!InRange(parameter, value))
+      return Fail(message, "has " + std::string(parameter.flag + 2) + " " + Str(value) + ", outside " +
+                               Str(parameter.lo) + ".." + Str(parameter.hi));
   }
   return true;
 }
 
-bool CheckScreen(const WorldImage& image, SnapshotScreen& screen, std::string& message) {
-  if (!SnapshotScreenOf(image.adapter, screen)) return Fail(message, "names adapter " + Str(image.adapter) + ", which does not exist");
+bool CheckScreen(const WorldImage& image, WorldScreen& screen, std::string& message) {
+  if (!DescribeWorldScreen(image.world.adapter, screen))
+    return Fail(message, "names adapter " + Str(image.world.adapter) + ", which does not exist");
   if (image.graphMode != screen.graphMode || image.width != screen.width || image.height != screen.height)
     return Fail(message, "has a " + Str(image.width) + "x" + Str(image.height) + " screen in mode " +
                              Str(image.graphMode) + ", but its adapter runs at " + Str(screen.width) + "x" +
@@ -162,7 +156,7 @@ void ReadBug(Reader& r, Bug& bug) {
 // The colours the world paints: on page 0 the background, food, bugs and the
 // starving bug's 4 (also on modes with fewer colours); on page 1 the background
 // and the statistics page's text, in the mode's largest index.
-bool CheckPage(const std::uint8_t* pixels, int page, const SnapshotScreen& screen, std::string& message) {
+bool CheckPage(const std::uint8_t* pixels, int page, const WorldScreen& screen, std::string& message) {
   bool allowed[256] = {};
   allowed[0] = true;
   if (page == 0) {
@@ -188,8 +182,8 @@ bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& imag
   if (!CheckFrame(data, size, length, message)) return false;
   Reader r(data + kFixedBytes);
   const std::uint8_t restart = ReadFields(r, image);
-  SnapshotScreen screen{};
-  if (!CheckScreen(image, screen, message) || !CheckParameters(image, message)) return false;
+  WorldScreen screen{};
+  if (!CheckScreen(image, screen, message) || !CheckParameters(image.world, message)) return false;
   if (restart > 1) return Fail(message, "has a restart flag of " + Str(restart) + ", not 0 or 1");
   if (!CheckCounters(image, length, message)) return false;
   for (int i = 1; i <= image.population; ++i) {

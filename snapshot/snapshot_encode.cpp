@@ -28,17 +28,18 @@ class Writer {
 };
 
 void WriteParameters(Writer& w, const WorldImage& image) {
-  w.I16(image.adapter);
+  const WorldParameters& p = image.world;
+  w.I16(p.adapter);
   w.I16(image.graphMode);
   w.I16(image.width);
   w.I16(image.height);
-  w.U32(image.seed);
-  w.I16(image.bugs);
-  w.I16(image.standard);
-  w.I16(image.multiplier);
-  w.I16(image.rate);
-  w.U8(image.restart ? 1 : 0);
-  w.I16(image.newCount);
+  w.U32(p.seed);
+  w.I16(p.bugs);
+  w.I16(p.standard);
+  w.I16(p.multiplier);
+  w.I16(p.rate);
+  w.U8(p.restart ? 1 : 0);
+  w.I16(p.newCount);
 }
 
 void WriteCounters(Writer& w, const WorldImage& image) {

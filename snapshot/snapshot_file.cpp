@@ -55,15 +55,24 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Renaming over a device or a directory would replace it, not write into it.
+bool IsReplaceable(const std::string& path, std::string& message) {
+  struct stat target;
+  if (stat(path.c_str(), &target) != 0 || S_ISREG(target.st_mode)) return true;
+  message = path + ": not a regular file; a world is saved only as one";
+  return false;
+}
+
 }  // namespace
 
+bool CanWriteFileAtomically(const std::string& path, std::string& message) {
+  if (!IsReplaceable(path, message)) return false;
+  if (access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) return Fail(message, path, "cannot create a file beside it", errno);
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message) {
-  struct stat target;
-  // Renaming over a device or a directory would replace it, not write into it.
-  if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-    message = path + ": not a regular file; a world is saved only as one";
-    return false;
-  }
+  if (!IsReplaceable(path, message)) return false;
   std::string temporary = path + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return Fail(message, path, "cannot create a file beside it", errno);

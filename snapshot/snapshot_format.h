@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "snapshot/standin.h"  // until the generator offers its state
-#include "population/population.h"
+#include "control/random.h"
+#include "control/world.h"
+#include "population/bug.h"
 
 constexpr char kSnapshotMagic[8] = {'V', 'A', 'N', 'T', 'R', 'E', 'L', 'W'};
 constexpr std::uint32_t kSnapshotVersion = 1;
@@ -20,25 +21,13 @@ constexpr std::size_t kSnapshotCrcBytes = 4;
 constexpr std::size_t kSnapshotMaxBytes =
     kSnapshotHeaderBytes + kMaxBugs * kSnapshotBugBytes + 2 * 1024 * 768 + kSnapshotCrcBytes;
 
-// The screen an adapter's world runs on, as the display set-up chooses it.
-struct SnapshotScreen {
-  std::int16_t graphMode;
-  std::int16_t width, height;
-  std::int16_t maxColor, foodColor, bugColor;
-};
-// False for a driver number no world can run on.
-bool SnapshotScreenOf(std::int16_t adapter, SnapshotScreen& screen);
-
 // Everything that makes a world between two ticks.
 struct WorldImage {
-  std::int16_t adapter = 0;      // driver number
+  // The world's parameters: bugs is the initial number it was started with,
+  // adapter its driver number. newCount means nothing while restart is set.
+  WorldParameters world{};
   std::int16_t graphMode = 0;
   std::int16_t width = 0, height = 0;
-  std::uint32_t seed = 0;
-  std::int16_t bugs = 0;         // the initial number the world was started with
-  std::int16_t standard = 0, multiplier = 0, rate = 0;
-  bool restart = false;
-  std::int16_t newCount = 0;
   std::uint64_t tick = 0;        // ticks run since the world started
   std::int64_t totalFissions = 0, totalDied = 0;
   std::int64_t extinctions = 0;

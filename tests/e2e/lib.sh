@@ -123,7 +123,8 @@ e2e_x() { DISPLAY=$E2E_DISPLAY "$@"; }
 # Starts vantrel in a terminal of its own named RUN. Options first:
 # --no-display runs it without DISPLAY; --after TEXT prints TEXT in the
 # terminal first, as an earlier command would have. Then NAME=VALUE settings for
-# its environment. Its exit code lands in $E2E_ART/RUN.exit, its stderr in RUN.stderr.
+# its environment, and after a -- the program's arguments. Its exit code lands
+# in $E2E_ART/RUN.exit, its stderr in RUN.stderr.
 e2e_run() {
   local run=$1
   shift
@@ -136,11 +137,20 @@ e2e_run() {
     esac
     shift
   done
-  local settings=(-u DISPLAY -u VANTREL_ADAPTER -u VANTREL_SEED -u VANTREL_TPS)
+  local settings=(-u DISPLAY -u VANTREL_ADAPTER -u VANTREL_SEED -u VANTREL_TPS -u VANTREL_SAVE)
   [ $with_display -eq 1 ] && [ -n "$E2E_DISPLAY" ] && settings+=("DISPLAY=$E2E_DISPLAY")
-  settings+=("$@")
+  local arguments=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = -- ]; then
+      shift
+      arguments=("$@")
+      break
+    fi
+    settings+=("$1")
+    shift
+  done
   local program
-  program=$(printf '%q ' env "${settings[@]}" "$VANTREL_BIN/vantrel")
+  program=$(printf '%q ' env "${settings[@]}" "$VANTREL_BIN/vantrel" "${arguments[@]}")
   local exit_file
   exit_file=$(printf '%q' "$E2E_ART/$run.exit")
   local line="cd $(printf '%q' "$E2E_ART") && $before $program 2>$(printf '%q' "$E2E_ART/$run.stderr");"
@@ -150,7 +160,7 @@ e2e_run() {
   rm -f "$E2E_ART/$run.exit" "$E2E_ART/$run.stderr"
   tmux -L "$E2E_SOCKET" -f "$E2E_ART/tmux.conf" new-session -d -s "$run" \
     -x "$E2E_TERM_COLS" -y "$E2E_TERM_ROWS" "bash --norc --noprofile -c $(printf '%q' "$line")"
-  e2e_log "started $run: ${*:-defaults}"
+  e2e_log "started $run: ${settings[*]:10} ${arguments[*]}"
 }
 
 # Types a line of text and Enter, as a person answers a prompt.

@@ -64,6 +64,7 @@ expected="./usr/games/vantrel
 ./usr/share/applications/vantrel.desktop
 ./usr/share/doc/vantrel/changelog.Debian.gz
 ./usr/share/doc/vantrel/copyright
+./usr/share/man/man5/vantrel-world.5.gz
 ./usr/share/man/man6/vantrel-lab.6.gz
 ./usr/share/man/man6/vantrel-plot.6.gz
 ./usr/share/man/man6/vantrel-sweep.6.gz
@@ -122,19 +123,22 @@ check "installed vantrel-plot charts the sweep" "$games/vantrel-plot" -o "$out/s
 check "the chart is a PNG" grep -q 'PNG image data' <(file -b "$out/sweep.png")
 
 # ---------------------------------------------------------------- manual pages
-for page in "$root"/usr/share/man/man6/*.6.gz; do
-  name=$(basename "$page" .6.gz)
+# The programs' pages, and the world file's format in section 5.
+for page in "$root"/usr/share/man/man6/*.6.gz "$root"/usr/share/man/man5/*.5.gz; do
+  file=$(basename "$page" .gz)
+  name=${file%.*}
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$out/$name.txt") || true
-  if [[ -z $warnings && -s $out/$name.txt ]]; then pass "man -l $name.6.gz renders without warnings"; else
-    fail "man -l $name.6.gz: ${warnings:-no output}"
+  if [[ -z $warnings && -s $out/$name.txt ]]; then pass "man -l $file.gz renders without warnings"; else
+    fail "man -l $file.gz: ${warnings:-no output}"
   fi
   # groff's every warning, stricter than man's choice of them.
   strict=$(zcat "$page" | groff -man -ww -z 2>&1) || true
-  [[ -z $strict ]] && pass "groff -ww finds nothing in $name.6.gz" || fail "groff -ww $name.6.gz: $strict"
+  [[ -z $strict ]] && pass "groff -ww finds nothing in $file.gz" || fail "groff -ww $file.gz: $strict"
   # The NAME line is what apropos and whatis show.
-  check "$name.6.gz has a whatis entry" grep -q "\"$name - " <(lexgrog "$page")
-  check "$name.6.gz carries version $version" grep -q "vantrel $version" "$out/$name.txt"
-  [[ -e $games/$name ]] && pass "$name.6.gz documents an installed program" || fail "$name.6.gz: no $name"
+  check "$file.gz has a whatis entry" grep -q "\"$name - " <(lexgrog "$page")
+  check "$file.gz carries version $version" grep -q "vantrel $version" "$out/$name.txt"
+  [[ $file == *.5 || -e $games/$name ]] && pass "$file.gz documents an installed program or a file" ||
+    fail "$file.gz: no $name"
 done
 for program in "$games"/*; do
   name=$(basename "$program")

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/video.h"
 #include "snapshot/snapshot_format.h"
 
 namespace {
@@ -17,16 +18,10 @@ struct SmallWorld {
   std::vector<std::uint8_t> page0, page1;
   WorldImage image;
   SmallWorld() : page0(320 * 200, 0), page1(320 * 200, 0) {
-    image.adapter = 1;
+    image.world = {2, 50, 10, 100, false, 20, kCga, 77};
     image.graphMode = 3;
     image.width = 320;
     image.height = 200;
-    image.seed = 77;
-    image.bugs = 2;
-    image.standard = 50;
-    image.multiplier = 10;
-    image.rate = 100;
-    image.newCount = 20;
     image.tick = 1234;
     image.totalFissions = 70000;
     image.totalDied = 3;
@@ -141,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ScreenOfAnotherAdapter", [](auto& b) { Put16(b, kParameters, 9); }, true,
                 "has a 320x200 screen in mode 3, but its adapter runs at 640x350 in mode 1"},
         BadFile{"MultiplierOutOfRange", [](auto& b) { Put16(b, kParameters + 16, 50); }, true,
-                "has replenish multiplier 50, outside 1..49"},
+                "has multiplier 50, outside 1..49"},
         BadFile{"StandardZero", [](auto& b) { Put16(b, kParameters + 14, 0); }, true,
-                "has replenish standard 0, outside 1..100"},
+                "has standard 0, outside 1..100"},
         BadFile{"RestartByte", [](auto& b) { b[kParameters + 20] = 2; }, true,
                 "has a restart flag of 2, not 0 or 1"},
         BadFile{"BugOutsideScreen", [](auto& b) { Put16(b, kFirstBug, 319); }, true,

@@ -1,0 +1,19 @@
+// World files written along a run, DIR/tick-000000000000.world and on, named
+// by the tick so that a run can be resumed from any of them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "snapshot/snapshot.h"
+
+class SaveSeries {
+ public:
+  explicit SaveSeries(const std::string& dir);
+  // Saves the world as it stands after run.tick ticks.
+  bool Save(const SnapshotRun& run, std::string& message);
+
+ private:
+  std::string path_;
+  std::size_t stem_;
+};

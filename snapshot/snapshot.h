@@ -1,0 +1,39 @@
+// World files: the running world saved whole, and a world started from one,
+// perhaps with other replenishment settings (a branch).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "control/world.h"
+
+// What the run that drives the world knows beyond the program-wide state.
+struct SnapshotRun {
+  std::int16_t initialBugs = 0;           // the number of bugs the world was started with
+  std::uint64_t tick = 0;                 // ticks run since the world started
+  std::uint64_t firstExtinctionTick = 0;  // the first tick that found every bug dead; 0 if none
+};
+
+// Settings a resumed world takes instead of its own; those left empty keep the
+// saved ones. Adapter, pages and bugs belong to the world and cannot change.
+struct SnapshotBranch {
+  std::optional<std::int16_t> standard, multiplier, rate;
+  std::optional<bool> restart;
+  std::optional<std::int16_t> newCount;  // also turns restart off
+};
+
+// Saves the world as it stands between two ticks. False, with one line naming
+// path, when it cannot be written; a file already there is then left as it was.
+bool SaveSnapshot(const std::string& path, const SnapshotRun& run, std::string& message);
+// Reads and checks the whole file, and only then enters the saved adapter's
+// graphics mode and installs the world, with the branch's settings. False, with
+// one line naming path and what is wrong, and the running state untouched when
+// the file is bad. A graphics mode that cannot be entered is reported the same way.
+bool LoadSnapshot(const std::string& path, const SnapshotBranch& branch, SnapshotRun& run, std::string& message);
+
+// LoadSnapshot in two halves, for a caller that acts in between (the program
+// names the window after the seed before it opens): reads and checks the file
+// and gives its parameters, then installs the world last read.
+bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& message);
+bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message);

@@ -1,0 +1,111 @@
+// Saving the running world into a world file and installing one read back.
+#include "snapshot/snapshot.h"
+
+#include "control/display_setup.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "platform/video.h"
+#include "snapshot/snapshot_file.h"
+#include "snapshot/snapshot_format.h"
+
+namespace {
+
+// Room for the largest world file and one byte more, so that a longer file is
+// seen to be; static, so that saving in the middle of a run allocates nothing.
+std::uint8_t fileBytes[kSnapshotMaxBytes + 1];
+WorldImage image;
+std::string readPath;  // the file the image was read from, for messages
+
+void ImageOfWorld(const SnapshotRun& run) {
+  image.world = {run.initialBugs, replenishStandard, replenishMultiplier, replenishRate,
+                 restartIfAllDie, newCreatureCount,  graphDriver,         worldSeed};
+  image.graphMode = graphMode;
+  image.width = static_cast<std::int16_t>(maxX + 1);
+  image.height = static_cast<std::int16_t>(maxY + 1);
+  image.tick = run.tick;
+  image.totalFissions = totalFissions;
+  image.totalDied = totalDied;
+  image.extinctions = extinctions;
+  image.firstExtinctionTick = run.firstExtinctionTick;
+  image.currentGeneration = currentGeneration;
+  image.population = population;
+  for (int i = 1; i <= population; ++i) image.table[i] = bugs[i];
+  image.random = SaveRandomState();
+  image.pages[0] = PagePixels(0);
+  image.pages[1] = PagePixels(1);
+}
+
+void Branch(const SnapshotBranch& branch) {
+  WorldParameters& p = image.world;
+  if (branch.standard) p.standard = *branch.standard;
+  if (branch.multiplier) p.multiplier = *branch.multiplier;
+  if (branch.rate) p.rate = *branch.rate;
+  if (branch.restart) p.restart = *branch.restart;
+  if (branch.newCount) {
+    p.newCount = *branch.newCount;
+    p.restart = false;
+  }
+}
+
+// Everything the world is made of, now that graphics mode is on; slots above
+// the population are cleared, as nothing of the saved run's leftovers is kept.
+void InstallImage(SnapshotRun& run) {
+  RestorePages(image.pages[0], image.pages[1]);
+  const WorldParameters& p = image.world;
+  worldSeed = p.seed;
+  LoadRandomState(image.random);  // the reader has checked its position
+  replenishStandard = p.standard;
+  replenishMultiplier = p.multiplier;
+  replenishRate = p.rate;
+  restartIfAllDie = p.restart;
+  newCreatureCount = p.newCount;
+  population = image.population;
+  for (int i = 1; i <= kMaxBugs; ++i) bugs[i] = i <= population ? image.table[i] : Bug{};
+  totalFissions = static_cast<decltype(totalFissions)>(image.totalFissions);
+  totalDied = static_cast<decltype(totalDied)>(image.totalDied);
+  extinctions = image.extinctions;
+  currentGeneration = image.currentGeneration;
+  run.initialBugs = p.bugs;
+  run.tick = image.tick;
+  run.firstExtinctionTick = image.firstExtinctionTick;
+}
+
+}  // namespace
+
+bool SaveSnapshot(const std::string& path, const SnapshotRun& run, std::string& message) {
+  ImageOfWorld(run);
+  const std::size_t size = EncodeSnapshot(image, fileBytes);
+  return WriteFileAtomically(path, fileBytes, size, message);
+}
+
+bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& message) {
+  std::size_t size = 0;
+  if (!ReadWholeFile(path, fileBytes, kSnapshotMaxBytes, size, message)) return false;
+  if (size > kSnapshotMaxBytes) {
+    message = path + ": is larger than any world file";
+    return false;
+  }
+  if (!DecodeSnapshot(fileBytes, size, image, message)) {
+    message = path + ": " + message;
+    return false;
+  }
+  readPath = path;
+  saved = image.world;
+  return true;
+}
+
+bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {
+  Branch(branch);
+  SelectAdapter(image.world.adapter);
+  if (!EnterGraphicsMode(maxX, maxY, maxColor)) {
+    message = readPath + ": cannot start graphics mode: " + GraphErrorText();
+    return false;
+  }
+  InstallImage(run);
+  return true;
+}
+
+bool LoadSnapshot(const std::string& path, const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {
+  WorldParameters saved{};
+  return ReadSnapshot(path, saved, message) && InstallSnapshot(branch, run, message);
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# World files in the interactive program: `vantrel --load FILE` opens the saved
+# world without the dialog, as the lab saved it; VANTREL_SAVE keeps the world
+# when the program ends; a bad file, or a setting that clashes with the file,
+# ends the program with one line and exit code 1 before any window opens.
+source "$(dirname "$0")/lib.sh"
+e2e_begin world_file
+e2e_start_x
+lab=$VANTREL_BIN/vantrel-lab
+
+saved=$E2E_ART/saved.world
+"$lab" --seed 31 --adapter vga --bugs 40 --standard 50 --multiplier 10 --rate 60 --new 15 --ticks 400 \
+  --save "$saved" --png "$E2E_ART/saved.png"
+convert "$E2E_ART/saved.png" -depth 8 "ppm:$E2E_ART/saved.ppm"
+
+is_world() { [ "$(e2e_count "$1" $VGA_FOOD)" -gt 10000 ]; }
+
+# ---- Loaded: no dialog; at one tick a second the first picture is the saved page.
+e2e_run loaded VANTREL_TPS=1 VANTREL_SAVE=kept.world -- --load "$saved"
+e2e_wait_window
+[ -z "$(e2e_screen loaded all | tr -d '[:space:]')" ] || e2e_fail "the dialog ran: $(e2e_screen loaded)"
+case $(e2e_title) in "VANTREL — seed 31"*) ;; *) e2e_fail "title \"$(e2e_title)\" lacks the saved seed" ;; esac
+e2e_measure_picture loaded-0
+e2e_wait_shot loaded-world 640 350 is_world "the loaded world"
+changed=$(e2e_py changed "$E2E_ART/loaded-world.ppm" "$E2E_ART/saved.ppm")
+# A tick or two may have run: each moves 40 bugs, a few hundred pixels.
+[ "$changed" -lt 2000 ] || e2e_fail "the loaded world differs from the saved one in $changed pixels"
+e2e_log "the loaded picture differs from the saved page in $changed pixels"
+e2e_key Escape
+e2e_expect_exit loaded 0
+[ ! -s "$E2E_ART/loaded.stderr" ] || e2e_fail "loaded wrote to stderr: $(cat "$E2E_ART/loaded.stderr")"
+
+# ---- VANTREL_SAVE kept it: the same world, a few ticks on, with its settings.
+kept=$E2E_ART/kept.world
+[ -f "$kept" ] || e2e_fail "no world file was written on leaving"
+summary=$("$lab" --load "$kept" --ticks 0 --summary) || e2e_fail "the kept world does not load: $summary"
+IFS=, read -r seed adapter bugs standard multiplier rate restart new ticks _ <<<"$summary"
+[ "$seed,$adapter,$bugs,$standard,$multiplier,$rate,$restart,$new" = "31,vga,40,50,10,60,0,15" ] ||
+  e2e_fail "the kept world has other settings: $summary"
+[ "$ticks" -gt 400 ] || e2e_fail "the kept world is at tick $ticks, not past the saved 400"
+ls "$E2E_ART" | grep -q 'kept.world.' && e2e_fail "a temporary file was left: $(ls "$E2E_ART")"
+
+# ---- From the dialog, closed with Ctrl-C in the terminal: the dialog's world is kept.
+e2e_run dialog VANTREL_SEED=77 VANTREL_SAVE=dialog.world
+e2e_dialog dialog 12 30 7 80 y
+e2e_wait_window
+e2e_term_keys dialog C-c
+e2e_expect_exit dialog 0
+summary=$("$lab" --load "$E2E_ART/dialog.world" --ticks 0 --summary) || e2e_fail "the dialog's world does not load"
+[ "${summary%%,1,,*}" = "77,vga,12,30,7,80" ] || e2e_fail "the dialog's world has other settings: $summary"
+
+# ---- Refused before a window opens: one line, exit code 1.
+printf 'not a world\n' >"$E2E_ART/bad.world"
+head -c 2000 "$saved" >"$E2E_ART/cut.world"
+refusals=(
+  "bad|-- --load bad.world|^vantrel: bad.world: is not a vantrel world file$"
+  "cut|-- --load cut.world|^vantrel: cut.world: is cut off: 2000 of its [0-9]+ bytes$"
+  "missing|-- --load none.world|^vantrel: none.world: cannot open: No such file or directory$"
+  "adapter|VANTREL_ADAPTER=cga -- --load $saved|^vantrel: VANTREL_ADAPTER: the world file fixes the adapter"
+  "savedir|VANTREL_SAVE=no/such/dir/w.world -- --load $saved|^vantrel: VANTREL_SAVE: no/such/dir/w.world: cannot create a file beside it"
+  "noarg|-- --load|^vantrel: --load: needs one world file$"
+  "other|-- --lode x|^vantrel: --lode: unknown argument"
+)
+for entry in "${refusals[@]}"; do
+  IFS='|' read -r run words pattern <<<"$entry"
+  read -r -a words <<<"$words"
+  e2e_run "$run" "${words[@]}"
+done
+for entry in "${refusals[@]}"; do
+  IFS='|' read -r run words pattern <<<"$entry"
+  e2e_expect_exit "$run" 1
+  e2e_expect_one_error_line "$run" "$pattern"
+done
+e2e_window_exists && e2e_fail "a window opened for a refused start"
+true

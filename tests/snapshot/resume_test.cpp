@@ -1,0 +1,184 @@
+// Saving and resuming through the lab, as a person would from a shell: a world
+// saved at tick N and resumed to M is the straight run to M, byte for byte;
+// a branch changes only the settings it names.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/lab/run_lab.h"
+
+namespace {
+
+struct Scratch {
+  std::string dir;
+  Scratch() {
+    char name[] = "/tmp/resume-test-XXXXXX";
+    dir = mkdtemp(name);
+  }
+  ~Scratch() { std::system(("rm -rf '" + dir + "'").c_str()); }
+  std::string operator/(const std::string& name) const { return dir + "/" + name; }
+};
+
+struct ResumeCase {
+  const char* name;
+  const char* world;  // the world's flags
+  long long saveAt, endAt;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kReports = " --dump --summary-header --summary";
+
+}  // namespace
+
+class ResumeEqualsStraightRun : public testing::TestWithParam<ResumeCase> {};
+
+// The dump, the summary and the world file at the end are all the same: the
+// file holds page 1 and the generator's state, which the dump does not show.
+TEST_P(ResumeEqualsStraightRun, ByteForByte) {
+  const ResumeCase& c = GetParam();
+  const Scratch tmp;
+  const std::string end = " --ticks " + std::to_string(c.endAt);
+  const LabOutput straight = RunLab(std::string(c.world) + end + kReports + " --save " + tmp / "straight");
+  ASSERT_EQ(straight.status, 0) << straight.text;
+
+  const LabOutput first = RunLab(std::string(c.world) + " --ticks " + std::to_string(c.saveAt) + " --save " + tmp / "at-n");
+  ASSERT_EQ(first.status, 0) << first.text;
+  const LabOutput resumed = RunLab("--load " + tmp / "at-n" + " --ticks " + std::to_string(c.endAt - c.saveAt) +
+                                   kReports + " --save " + tmp / "resumed");
+  ASSERT_EQ(resumed.status, 0) << resumed.text;
+  EXPECT_EQ(resumed.text, straight.text);
+  const std::string a = ReadWholeFile(tmp / "straight"), b = ReadWholeFile(tmp / "resumed");
+  EXPECT_GT(a.size(), 2000u);
+  EXPECT_TRUE(a == b) << "the world files differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, ResumeEqualsStraightRun,
+    testing::Values(
+        ResumeCase{"Vga", "--seed 3 --adapter vga --bugs 20 --rate 100", 700, 1500},
+        ResumeCase{"FromTickZero", "--seed 4 --adapter vga --bugs 30", 0, 500},
+        ResumeCase{"Cga", "--seed 7 --adapter cga --bugs 30 --standard 40 --multiplier 20", 1000, 1400},
+        ResumeCase{"Mcga", "--seed 8 --adapter mcga --bugs 10", 300, 900},
+        ResumeCase{"Att400", "--seed 9 --adapter att400 --bugs 10", 300, 900},
+        ResumeCase{"Ega", "--seed 10 --adapter ega --bugs 10", 300, 900},
+        ResumeCase{"Ega64", "--seed 12 --adapter ega64 --bugs 10", 300, 900},
+        ResumeCase{"EgaMono", "--seed 13 --adapter egamono --bugs 10", 300, 900},
+        ResumeCase{"Ibm8514", "--seed 14 --adapter ibm8514 --bugs 10", 300, 900},
+        ResumeCase{"HercMono", "--seed 11 --adapter hercmono --bugs 20 --standard 30 --multiplier 5", 2000, 3000},
+        ResumeCase{"Pc3270", "--seed 15 --adapter pc3270 --bugs 10", 300, 900},
+        // Dies out at tick 7402 and stops there.
+        ResumeCase{"RestartStopsAtTheExtinction", "--seed 3 --adapter cga --bugs 1 --standard 1 --multiplier 1 --rate 1 --restart",
+                   7000, 9000},
+        // Dies out at tick 7402 and is refilled; saved before, resumed after.
+        ResumeCase{"AcrossAnExtinction", "--seed 3 --adapter cga --bugs 1 --standard 1 --multiplier 1 --rate 1 --new 5",
+                   7000, 8000},
+        // Dies out and is refilled several times; saved after some, before others.
+        ResumeCase{"RefilledOften", "--seed 2 --adapter cga --bugs 10 --standard 1 --multiplier 1 --rate 1 --new 12",
+                   2500, 6000}),
+    [](const testing::TestParamInfo<ResumeCase>& c) { return std::string(c.param.name); });
+
+TEST(Branch, WithTheSameSettingsIsTheStraightRun) {
+  const Scratch tmp;
+  const std::string world = "--seed 5 --adapter cga --bugs 20 --standard 40 --multiplier 10 --rate 60 --new 20";
+  const LabOutput straight = RunLab(world + " --ticks 1200" + kReports);
+  ASSERT_EQ(RunLab(world + " --ticks 500 --save " + tmp / "w").status, 0);
+  const LabOutput branched =
+      RunLab("--load " + tmp / "w" + " --standard 40 --multiplier 10 --rate 60 --new 20 --ticks 700" + kReports);
+  ASSERT_EQ(branched.status, 0) << branched.text;
+  EXPECT_EQ(branched.text, straight.text);
+}
+
+// The summary's columns of the flags show the settings the world runs with.
+TEST(Branch, OtherSettingsTakeOverAndRepeat) {
+  const Scratch tmp;
+  const std::string world = "--seed 5 --adapter cga --bugs 20 --standard 40 --multiplier 10 --rate 60 --new 20";
+  ASSERT_EQ(RunLab(world + " --ticks 500 --save " + tmp / "w").status, 0);
+  const std::string branch = "--load " + tmp / "w" + " --standard 90 --multiplier 3 --rate 30 --restart --ticks 700";
+  const LabOutput once = RunLab(branch + " --summary --dump --save " + tmp / "b1");
+  const LabOutput again = RunLab(branch + " --summary --dump --save " + tmp / "b2");
+  ASSERT_EQ(once.status, 0) << once.text;
+  EXPECT_EQ(once.text, again.text);
+  EXPECT_TRUE(ReadWholeFile(tmp / "b1") == ReadWholeFile(tmp / "b2"));
+  const std::string summary = SplitText(once.text, '\n').back();
+  EXPECT_EQ(summary.substr(0, summary.find(",1200,")), "5,cga,20,90,3,30,1,") << summary;
+  EXPECT_NE(once.text, RunLab(world + " --ticks 1200 --summary --dump").text);
+  // The branch's file carries the new settings on.
+  const LabOutput onward = RunLab("--load " + tmp / "b1" + " --ticks 0 --summary");
+  EXPECT_EQ(SplitText(onward.text, '\n').back().substr(0, 25), "5,cga,20,90,3,30,1,,1200,") << onward.text;
+}
+
+TEST(Branch, NewBugsRefillAWorldThatStoppedAtItsExtinction) {
+  const Scratch tmp;
+  const std::string world = "--seed 3 --adapter cga --bugs 1 --standard 1 --multiplier 1 --rate 1 --restart";
+  ASSERT_EQ(RunLab(world + " --ticks 9000 --save " + tmp / "dead").status, 0);
+  // Resumed as it was, the world has ended: no tick runs.
+  const LabOutput ended = RunLab("--load " + tmp / "dead" + " --ticks 100 --dump");
+  EXPECT_EQ(ended.text.substr(0, ended.text.find('\n')), "tick 7402");
+  const LabOutput refilled = RunLab("--load " + tmp / "dead" + " --new 7 --ticks 100 --dump");
+  ASSERT_EQ(refilled.status, 0) << refilled.text;
+  EXPECT_EQ(refilled.text.substr(0, refilled.text.find("totalFissions")), "tick 7502\npopulation 7\n");
+}
+
+struct RefusedFlags {
+  const char* flags;
+  const char* message;
+};
+
+TEST(Resume, FlagsThatTheWorldFileFixesAreRefused) {
+  const Scratch tmp;
+  ASSERT_EQ(RunLab("--seed 1 --adapter cga --ticks 10 --save " + tmp / "w").status, 0);
+  const RefusedFlags cases[] = {
+      {"--adapter vga", "vantrel-lab: --adapter: the world file fixes the adapter; leave it out with --load\n"},
+      {"--bugs 5", "vantrel-lab: --bugs: the world file fixes the bugs; leave it out with --load\n"},
+      {"--seed 9", "vantrel-lab: --seed: the world file fixes the seed; leave it out with --load\n"},
+  };
+  for (const RefusedFlags& c : cases) {
+    const LabOutput out = RunLab("--load " + tmp / "w" + " " + c.flags);
+    EXPECT_EQ(out.status, 2) << c.flags;
+    EXPECT_EQ(out.text, c.message);
+  }
+}
+
+TEST(Resume, BadFileGetsOneLineNamingItAndExitTwo) {
+  const Scratch tmp;
+  ASSERT_EQ(RunLab("--seed 1 --adapter cga --ticks 10 --save " + tmp / "w").status, 0);
+  std::string bytes = ReadWholeFile(tmp / "w");
+  bytes[bytes.size() / 2] ^= 1;
+  std::FILE* f = std::fopen((tmp / "damaged").c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  const LabOutput damaged = RunLab("--load " + tmp / "damaged" + " --dump");
+  EXPECT_EQ(damaged.status, 2);
+  EXPECT_EQ(damaged.text, "vantrel-lab: " + tmp / "damaged" + ": fails its checksum: the file is damaged\n");
+  const LabOutput missing = RunLab("--load " + tmp / "none");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.text, "vantrel-lab: " + tmp / "none" + ": cannot open: No such file or directory\n");
+}
+
+TEST(Resume, SaveEveryWritesNumberedWorldsThatResume) {
+  const Scratch tmp;
+  const std::string world = "--seed 6 --adapter cga --bugs 15 --standard 15";
+  ASSERT_EQ(RunLab(world + " --ticks 1000 --save-every 400 " + tmp / "keep").status, 0);
+  std::vector<std::string> names;
+  DIR* dir = opendir((tmp / "keep").c_str());
+  ASSERT_NE(dir, nullptr);
+  while (dirent* e = readdir(dir))
+    if (e->d_name[0] != '.') names.push_back(e->d_name);
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"tick-000000000000.world", "tick-000000000400.world",
+                                             "tick-000000000800.world"}));
+  EXPECT_EQ(RunLab("--load " + tmp / "keep/tick-000000000400.world --ticks 600 --dump").text,
+            RunLab(world + " --ticks 1000 --dump").text);
+}
+
+TEST(Resume, SaveThatCannotBeWrittenFailsBeforeTheRun) {
+  const LabOutput out = RunLab("--seed 1 --ticks 10 --save /dev/full");
+  EXPECT_EQ(out.status, 2);
+  EXPECT_EQ(out.text, "vantrel-lab: --save: /dev/full: not a regular file; a world is saved only as one\n");
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# tools/sweep --load: every run of a sweep starts from one world file, and the
+# sweep refuses what the file fixes.
+set -euo pipefail
+
+sweep=$VANTREL_SOURCE/tools/sweep
+lab=$VANTREL_BIN/vantrel-lab
+work=$TEST_ARTIFACTS/sweep-load
+rm -rf "$work"
+mkdir -p "$work"
+
+source "$(dirname "$0")/lib.sh"
+same() { [[ $1 == "$2" ]] || { printf 'got:  %s\nwant: %s\n' "$1" "$2" >&2; return 1; }; }
+rows() { tail -n +2 "$1" | sort; }
+
+world=$work/world.at300
+"$lab" --seed 4 --adapter cga --bugs 20 --ticks 300 --save "$world"
+expected=$(for rate in 50 100; do for new in restart 30; do
+  if [[ $new == restart ]]; then flag=(--restart); else flag=(--new "$new"); fi
+  "$lab" --summary --load "$world" --ticks 200 --rate "$rate" "${flag[@]}"
+done; done | sort)
+
+out=$work/branches.csv
+check "a sweep from a world file succeeds" env VANTREL_LAB="$lab" "$sweep" --load "$world" --ticks 200 \
+  --rate 50,100 --new restart,30 --out "$out"
+check "it has a row for every branch" same "$(wc -l <"$out")" 5
+check "each row is the lab's line for that branch" same "$(rows "$out")" "$expected"
+check "every row goes on from tick 300 to 500" same "$(tail -n +2 "$out" | cut -d, -f9 | sort -u)" 500
+
+# The file is part of the sweep: once it changes, the CSV belongs to another one.
+"$lab" --seed 4 --adapter cga --bugs 20 --ticks 301 --save "$world"
+set +e
+message=$(env VANTREL_LAB="$lab" "$sweep" --load "$world" --ticks 200 --rate 50,100 --new restart,30 --out "$out" 2>&1)
+status=$?
+set -e
+check "a changed world file is another sweep" same "$status:${message%%;*}" \
+  "2:sweep: --out: $out holds another sweep (see $out.sweep)"
+
+refused() {
+  local want=$1
+  shift
+  local got status
+  set +e
+  got=$(env VANTREL_LAB="$lab" "$sweep" --out "$work/refused.csv" "$@" 2>&1)
+  status=$?
+  set -e
+  same "$status:$got" "2:$want" && [[ ! -e $work/refused.csv ]]
+}
+check "--seeds with --load is refused" refused \
+  "sweep: --seeds: the world file fixes the seed; leave it out with --load" --load "$world" --seeds 1-3
+check "--adapter with --load is refused" refused \
+  "sweep: --adapter: the world file fixes the adapter; leave it out with --load" --load "$world" --adapter cga
+printf 'not a world' >"$work/bad"
+check "a bad world file is refused by the lab's own line" refused \
+  "vantrel-lab: $work/bad: is not a vantrel world file" --load "$work/bad"
+
+echo "sweep --load: $passed passed, $failed failed"
+((failed == 0))
