@@ -9,6 +9,7 @@
 #include "lab/lab_run.h"
 #include "lab/png_writer.h"
 #include "lab/save_series.h"
+#include "lab/stop_signals.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "snapshot/snapshot.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
       !saves.Save(SnapshotOf(options, start, from.firstExtinctionTick), message))
     return Fail("--save-every: " + message, 1);
   bool framesFailed = false, savesFailed = false;
+  CatchStopSignals();
   // The first extinction as the run goes, for the world files saved along it.
   const std::int64_t extinctionsBefore = extinctions;
   long long firstExtinction = from.firstExtinctionTick;
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
     if (options.saveEvery > 0 && t % options.saveEvery == 0 && !framesFailed &&
         !saves.Save(SnapshotOf(options, t, firstExtinction), message))
       savesFailed = true;
-    return !framesFailed && !savesFailed;
+    return !framesFailed && !savesFailed && StopSignal() == 0;
   });
   if (csv != nullptr && std::fclose(csv) != 0) return Fail("--csv: cannot write " + options.csvPath, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
@@ -137,5 +139,6 @@ int main(int argc, char** argv) {
     if (options.summaryHeader) WriteSummaryHeader(stdout);
     WriteSummaryLine(stdout, options, run);
   }
-  return 0;
+  // Stopped by a signal: everything is written, and the status says how it ended.
+  return StopSignal() != 0 ? 128 + StopSignal() : 0;
 }

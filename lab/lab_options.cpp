@@ -182,7 +182,8 @@ std::string MakeUsage() {
       "and the run goes on.\n"
       "\n"
       "Exit status: 0 done; 1 the run failed (graphics mode, writing a file); 2 a bad\n"
-      "flag, or a --png-every directory that cannot be created.\n";
+      "flag, an output that cannot be written, or a bad --load file; 130 or 143\n"
+      "stopped by SIGINT or SIGTERM after a whole tick, with every output written.\n";
   return usage;
 }
 

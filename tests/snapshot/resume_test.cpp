@@ -182,3 +182,42 @@ TEST(Resume, SaveThatCannotBeWrittenFailsBeforeTheRun) {
   EXPECT_EQ(out.status, 2);
   EXPECT_EQ(out.text, "vantrel-lab: --save: /dev/full: not a regular file; a world is saved only as one\n");
 }
+
+namespace {
+
+// Output of a shell line, stderr joined in.
+std::string Shell(const std::string& line) {
+  std::string text;
+  std::FILE* pipe = popen((line + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+}  // namespace
+
+// Stopped by a signal, the run finishes its tick, saves the world whole and
+// says how it ended; the world resumes as the straight run would have gone on.
+TEST(Resume, StopSignalSavesTheWorldAsItStood) {
+  const struct {
+    const char* name;
+    const char* status;
+  } signals[] = {{"INT", "status 130"}, {"TERM", "status 143"}};
+  for (const auto& s : signals) {
+    const Scratch tmp;
+    const std::string world = "--seed 2 --adapter cga --bugs 30 --standard 30";
+    const std::string out = Shell("'" + std::string(VANTREL_LAB) + "' " + world +
+                                  " --ticks 1000000000 --summary --save " + tmp / "w" + " & pid=$!; sleep 0.3; kill -" +
+                                  s.name + " $pid; wait $pid; echo status $?");
+    const std::vector<std::string> lines = SplitText(out, '\n');
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_EQ(lines[1], s.status);
+    const std::string ticksRun = SplitText(lines[0], ',')[9];
+    ASSERT_GT(std::stoll(ticksRun), 0) << lines[0];
+    const LabOutput resumed = RunLab("--load " + tmp / "w" + " --ticks 50 --dump");
+    const LabOutput straight = RunLab(world + " --ticks " + std::to_string(std::stoll(ticksRun) + 50) + " --dump");
+    EXPECT_EQ(resumed.text, straight.text) << s.name;
+  }
+}
