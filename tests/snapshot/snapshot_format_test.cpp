@@ -95,6 +95,16 @@ TEST(SnapshotFormat, FieldsAreLittleEndianAtFixedPlaces) {
   EXPECT_EQ(bytes[kFirstBug + 2], 1);  // bug 1's y
 }
 
+// The dialog does not ask the number of new bugs of a world that restarts, so
+// such a world may carry any; nothing reads it.
+TEST(SnapshotFormat, RestartingWorldMayCarryAnyNewCount) {
+  SmallWorld world;
+  world.image.world.restart = true;
+  world.image.world.newCount = 0;
+  const std::vector<std::uint8_t> bytes = world.Bytes();
+  EXPECT_EQ(Decode(bytes), "ok");
+}
+
 struct BadFile {
   const char* name;
   std::function<void(std::vector<std::uint8_t>&)> damage;
