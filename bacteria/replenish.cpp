@@ -1,6 +1,8 @@
 // Replenishment: how many bacteria a tick adds, and where they settle.
 #include "bacteria/replenish.h"
 
+#include "bacteria/attempt_scan.h"
+
 #include "control/globals.h"
 #include "control/random.h"
 #include "platform/video.h"
@@ -33,20 +35,60 @@ std::int16_t ReplenishCount(std::uint8_t liveBugs) {
   return static_cast<std::int16_t>(amount);
 }
 
+namespace {
+
+// An attempt's real draw gives r < 0.9 exactly when the draw lies below this.
+const std::uint64_t kNeighbourTestBelow = RealDrawsBelow(kOutrightChance);
+
+// The attempt's rule for an empty spot: taken outright when r >= 0.9,
+// otherwise only where food touches it.
+bool TakesEmptySpot(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
+  return realDraw >= kNeighbourTestBelow || TouchesFood(x, y);
+}
+
+// One attempt, draw by draw: column, row, real.
+bool Attempt(std::int16_t lastColumn, std::int16_t lastRow) {
+  const auto x = static_cast<std::int16_t>(RandomInt(lastColumn + 1));
+  const auto y = static_cast<std::int16_t>(RandomInt(lastRow + 1));
+  const bool empty = GetPixel(x, y) == 0;
+  const std::uint32_t realDraw = RandomWord();
+  if (!empty || !TakesEmptySpot(x, y, realDraw)) return false;
+  PutPixel(x, y, foodColor);
+  return true;
+}
+
+// Attempts until one places a bacterium. While whole attempts are left in the
+// generator's block they are scanned there for an empty spot, the draws of
+// the attempts passed over skipped unread; an attempt that spans two blocks
+// is made draw by draw.
+void PlaceBacterium(std::int16_t lastColumn, std::int16_t lastRow) {
+  using random_source::outputs, random_source::position, random_source::kBlockWords;
+  for (;;) {
+    const int whole = (kBlockWords - static_cast<int>(position)) / 3;
+    const std::uint32_t* draws = outputs + position;
+    const int k = FirstEmptyAttempt(draws, whole, lastColumn, lastRow);
+    if (k < whole) {
+      const std::uint32_t* attempt = draws + 3 * k;
+      position += static_cast<std::uint32_t>(3 * k + 3);
+      const auto x = static_cast<std::int16_t>((attempt[0] * static_cast<std::uint64_t>(lastColumn + 1)) >> 32);
+      const auto y = static_cast<std::int16_t>((attempt[1] * static_cast<std::uint64_t>(lastRow + 1)) >> 32);
+      if (TakesEmptySpot(x, y, attempt[2])) {
+        PutPixel(x, y, foodColor);
+        return;
+      }
+      continue;
+    }
+    position += static_cast<std::uint32_t>(3 * whole);
+    if (Attempt(lastColumn, lastRow)) return;
+  }
+}
+
+}  // namespace
+
 void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow) {
   for (std::int16_t placed = 0; placed < count; ++placed) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
     if (EmptyPixelCount() == 0) return;
-    for (;;) {
-      const auto x = static_cast<std::int16_t>(RandomInt(lastColumn + 1));
-      const auto y = static_cast<std::int16_t>(RandomInt(lastRow + 1));
-      bool candidate = GetPixel(x, y) == 0;
-      const double r = RandomReal();
-      if (r < kOutrightChance && candidate) candidate = TouchesFood(x, y);
-      if (candidate) {
-        PutPixel(x, y, foodColor);
-        break;
-      }
-    }
+    PlaceBacterium(lastColumn, lastRow);
   }
 }

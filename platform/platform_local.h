@@ -29,7 +29,10 @@ std::int16_t DefaultMode(std::int16_t driver);
 // largest colour show in its largest colour.
 void FillPalette(const Mode& mode, std::uint32_t rgb[256]);
 
-extern Pixel pages[2][kMaxWidth * kMaxHeight];
+// Each page has a few cells past the largest mode's last pixel, so that a
+// pixel can be read as the low byte of a word anywhere on the page.
+constexpr std::int32_t kPageCells = kMaxWidth * kMaxHeight + 8;
+extern Pixel pages[2][kPageCells];
 extern std::uint32_t emptyCount[2];    // per page; see activeEmpty
 // Changes whenever the picture may have changed other than by a tick: a page
 // cleared, text drawn, another page shown.

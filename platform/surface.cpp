@@ -9,7 +9,7 @@
 namespace surface {
 
 // Static storage for the largest mode, so that entering a mode allocates nothing.
-Pixel pages[2][kMaxWidth * kMaxHeight];
+Pixel pages[2][kPageCells];
 std::uint32_t emptyCount[2];
 Pixel* activePixels = pages[0];
 std::uint32_t* activeEmpty = &emptyCount[0];

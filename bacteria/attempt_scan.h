@@ -1,0 +1,11 @@
+// The search for an empty spot on a nearly full screen, over draws taken
+// straight from the generator's block: attempts of three draws each (column,
+// row, real), of which only the first two decide whether the spot is empty.
+#pragma once
+
+#include <cstdint>
+
+// The index of the first of the attempts draws[0..3*attempts-1] whose spot
+// on the active page is empty (colour 0), or attempts when none is. Reads
+// pixels only.
+int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow);

@@ -1,0 +1,192 @@
+// The fast forms of the world's rules against their plain reading
+// (tests/support/reference_world.h): whole seeded worlds, tick by tick, on the
+// plain and the vector paths, and the turn, the feeding and the erasing on
+// many random cases.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "control/cpu.h"
+#include "control/globals.h"
+#include "control/random.h"
+#include "control/world.h"
+#include "platform/video.h"
+#include "population/drawing.h"
+#include "population/movement.h"
+#include "population/tick.h"
+#include "tests/support/reference_world.h"
+#include "tests/support/world.h"
+
+namespace {
+
+// Everything a tick can change.
+struct WorldState {
+  std::vector<std::uint8_t> page;
+  std::vector<Bug> table;
+  std::int16_t fissions, died, generation;
+  std::int64_t extinct;
+  std::int32_t empty;
+  RandomState random;
+};
+
+WorldState Capture() {
+  WorldState s;
+  const std::uint8_t* page = PagePixels(0);
+  s.page.assign(page, page + (maxX + 1) * (maxY + 1));
+  s.table.assign(bugs + 1, bugs + 1 + population);
+  s.fissions = totalFissions;
+  s.died = totalDied;
+  s.generation = currentGeneration;
+  s.extinct = extinctions;
+  s.empty = EmptyPixelCount();
+  s.random = SaveRandomState();
+  return s;
+}
+
+bool SameBug(const Bug& a, const Bug& b) {
+  return a.x == b.x && a.y == b.y && a.direction == b.direction && std::memcmp(a.genes, b.genes, 6) == 0 &&
+         a.age == b.age && a.energy == b.energy && a.generation == b.generation;
+}
+
+::testing::AssertionResult Same(const WorldState& fast, const WorldState& plain) {
+  if (fast.page != plain.page) return ::testing::AssertionFailure() << "the pages differ";
+  if (fast.table.size() != plain.table.size()) return ::testing::AssertionFailure() << "the populations differ";
+  for (std::size_t i = 0; i < fast.table.size(); ++i)
+    if (!SameBug(fast.table[i], plain.table[i])) return ::testing::AssertionFailure() << "bug " << i + 1 << " differs";
+  if (fast.fissions != plain.fissions || fast.died != plain.died || fast.generation != plain.generation ||
+      fast.extinct != plain.extinct)
+    return ::testing::AssertionFailure() << "the counters differ";
+  if (fast.empty != plain.empty) return ::testing::AssertionFailure() << "the empty counts differ";
+  if (fast.random.position != plain.random.position ||
+      std::memcmp(fast.random.words, plain.random.words, sizeof fast.random.words) != 0)
+    return ::testing::AssertionFailure() << "the generators stand at different draws";
+  return ::testing::AssertionSuccess();
+}
+
+struct WorldCase {
+  const char* name;
+  std::int16_t adapter;
+  std::uint32_t seed;
+  int bugCount, standard, multiplier, rate;
+  bool restart;
+  int newCount, ticks;
+};
+
+// Lively, crowded, starving and dying out, nearly full, two-colour.
+const WorldCase kWorlds[] = {
+    {"Lively", kVga, 3, 20, 50, 10, 100, false, 20, 1500},
+    {"Crowded", kVga, 5, 100, 100, 49, 100, false, 100, 300},
+    {"DyingOut", kCga, 22, 2, 1, 1, 1, false, 2, 3000},
+    {"Restart", kVga, 1, 20, 1, 1, 1, true, 20, 9000},
+    {"NearlyFull", kVga, 1, 1, 100, 49, 100, false, 1, 40},
+    {"HeavyCga", kCga, 9, 10, 50, 10, 100, false, 10, 300},
+    {"TwoColour", kHercMono, 11, 20, 30, 5, 50, false, 20, 1500},
+    {"Large", kIbm8514, 7, 50, 60, 20, 100, false, 50, 300},
+};
+
+class FastWorld : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { ForcePlainPaths(GetParam()); }
+  void TearDown() override { ForcePlainPaths(false); }
+};
+
+TEST_P(FastWorld, EveryTickGivesTheWorldOfThePlainRules) {
+  for (const WorldCase& c : kWorlds) {
+    SCOPED_TRACE(c.name);
+    WorldParameters world = TestWorld(c.adapter, c.seed, c.bugCount);
+    world.standard = static_cast<std::int16_t>(c.standard);
+    world.multiplier = static_cast<std::int16_t>(c.multiplier);
+    world.rate = static_cast<std::int16_t>(c.rate);
+    world.restart = c.restart;
+    world.newCount = static_cast<std::int16_t>(c.newCount);
+    // Compared at a few points along the way, so a difference is found near where it starts.
+    for (const int ticks : {c.ticks / 10, c.ticks}) {
+      ASSERT_TRUE(StartWorld(world));
+      for (int t = 0; t < ticks && population > 0; ++t) SimulationTick(bugs, population, maxX, maxY);
+      const WorldState fast = Capture();
+      ASSERT_TRUE(StartWorld(world));
+      for (int t = 0; t < ticks && population > 0; ++t) reference::SimulationTick(bugs, population, maxX, maxY);
+      ASSERT_TRUE(Same(fast, Capture())) << "after " << ticks << " ticks";
+    }
+  }
+}
+
+std::string PathName(const ::testing::TestParamInfo<bool>& path) { return path.param ? "Plain" : "Vector"; }
+INSTANTIATE_TEST_SUITE_P(PlainAndVector, FastWorld, ::testing::Bool(), PathName);
+
+// Genes anywhere in their 8-bit range, extremes included; each bug moves
+// many times in the table and once more as a record of its own.
+TEST(FastForms, MoveBugTurnsAsThePlainReadingForAnyGenes) {
+  EnterWorld(kVga, 4);
+  std::mt19937 pick(99);
+  std::uniform_int_distribution<int> gene(-128, 127), narrow(-6, 6), heading(0, 5);
+  for (int trial = 0; trial < 3000; ++trial) {
+    Bug bug = MakeBug(static_cast<std::int16_t>(1 + trial % 638), static_cast<std::int16_t>(1 + trial % 348));
+    for (std::int8_t& g : bug.genes) g = static_cast<std::int8_t>(trial % 3 == 0 ? gene(pick) : narrow(pick));
+    bug.direction = static_cast<std::int16_t>(heading(pick));
+    const int slot = 1 + trial % kMaxBugs;
+    bugs[slot] = bug;
+    Bug plain = bug;
+    for (int step = 0; step < 20; ++step) {
+      const RandomState before = SaveRandomState();
+      reference::MoveBug(plain, maxX, maxY);
+      const RandomState after = SaveRandomState();
+      LoadRandomState(before);
+      MoveBug(bugs[slot], maxX, maxY);
+      ASSERT_EQ(SaveRandomState().position, after.position);
+      ASSERT_TRUE(SameBug(bugs[slot], plain)) << "trial " << trial << ", step " << step;
+    }
+    // A record outside the table turns by the same rule.
+    Bug loose = bug, plainLoose = bug;
+    const RandomState before = SaveRandomState();
+    reference::MoveBug(plainLoose, maxX, maxY);
+    const std::uint32_t after = SaveRandomState().position;
+    LoadRandomState(before);
+    MoveBug(loose, maxX, maxY);
+    ASSERT_EQ(SaveRandomState().position, after);
+    ASSERT_TRUE(SameBug(loose, plainLoose)) << "trial " << trial;
+  }
+}
+
+// A square of random colours under a bug of any energy, fed and erased both
+// ways from the same page.
+TEST(FastForms, FeedingAndErasingPaintAsThePlainReading) {
+  for (const std::int16_t adapter : {kVga, kHercMono}) {
+    EnterWorld(adapter, 8);
+    std::mt19937 pick(adapter);
+    const std::int16_t colours[] = {0, 0, foodColor, foodColor, bugColor, 4, 7, 15};
+    const std::int16_t energies[] = {-41, -40, -1, 0, 1, 39, 500, 1460, 1480, 1500, 1501, 2000, 32767};
+    for (int trial = 0; trial < 4000; ++trial) {
+      const auto x = static_cast<std::int16_t>(1 + pick() % (maxX - 1)), y = static_cast<std::int16_t>(1 + pick() % (maxY - 1));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          PutPixel(static_cast<std::int16_t>(x + dx), static_cast<std::int16_t>(y + dy), colours[pick() % 8]);
+      Bug plain = MakeBug(x, y, energies[pick() % 13]);
+      bugs[1] = plain;
+      std::int16_t before[9];
+      for (int k = 0; k < 9; ++k) before[k] = GetPixel(static_cast<std::int16_t>(x - 1 + k % 3), static_cast<std::int16_t>(y - 1 + k / 3));
+      reference::FeedAndDrawBug(plain);
+      std::int16_t painted[9];
+      for (int k = 0; k < 9; ++k) {
+        painted[k] = GetPixel(static_cast<std::int16_t>(x - 1 + k % 3), static_cast<std::int16_t>(y - 1 + k / 3));
+        PutPixel(static_cast<std::int16_t>(x - 1 + k % 3), static_cast<std::int16_t>(y - 1 + k / 3), before[k]);
+      }
+      FeedAndDrawBug(bugs[1]);
+      for (int k = 0; k < 9; ++k)
+        ASSERT_EQ(GetPixel(static_cast<std::int16_t>(x - 1 + k % 3), static_cast<std::int16_t>(y - 1 + k / 3)), painted[k])
+            << "trial " << trial << ", pixel " << k;
+      ASSERT_EQ(bugs[1].energy, plain.energy) << "trial " << trial;
+      EraseBug(bugs[1]);
+      for (int k = 0; k < 9; ++k)
+        ASSERT_EQ(GetPixel(static_cast<std::int16_t>(x - 1 + k % 3), static_cast<std::int16_t>(y - 1 + k / 3)), 0);
+      if (trial % 500 == 0) {
+        ASSERT_EQ(EmptyPixelCount(), CountColour(0)) << "trial " << trial;
+      }
+    }
+  }
+}
+
+}  // namespace
