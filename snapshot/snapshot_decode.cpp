@@ -18,9 +18,19 @@ class Reader {
  public:
   explicit Reader(const std::uint8_t* data) : at_(data) {}
   std::uint8_t U8() { return *at_++; }
-  std::uint16_t U16() { return static_cast<std::uint16_t>(U8() | U8() << 8); }
-  std::uint32_t U32() { const std::uint32_t lo = U16(); return lo | static_cast<std::uint32_t>(U16()) << 16; }
-  std::uint64_t U64() { const std::uint64_t lo = U32(); return lo | static_cast<std::uint64_t>(U32()) << 32; }
+  // Each byte in a statement of its own: the operands of | have no set order.
+  std::uint16_t U16() {
+    const std::uint16_t lo = U8();
+    return static_cast<std::uint16_t>(lo | U8() << 8);
+  }
+  std::uint32_t U32() {
+    const std::uint32_t lo = U16();
+    return lo | static_cast<std::uint32_t>(U16()) << 16;
+  }
+  std::uint64_t U64() {
+    const std::uint64_t lo = U32();
+    return lo | static_cast<std::uint64_t>(U32()) << 32;
+  }
   std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
   std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
   const std::uint8_t* Skip(std::size_t n) {
@@ -114,8 +124,9 @@ bool CheckScreen(const WorldImage& image, WorldScreen& screen, std::string& mess
 }
 
 bool CheckCounters(const WorldImage& image, std::uint32_t length, std::string& message) {
-  if (image.totalFissions < 0 || image.totalDied < 0 || image.extinctions < 0)
-    return Fail(message, "has a negative total");
+  // The totals are only shown, never read by the world, and a narrower counter
+  // may have rolled over before it was saved; they are taken as they are.
+  if (image.extinctions < 0) return Fail(message, "has a negative number of extinctions");
   if ((image.extinctions == 0) != (image.firstExtinctionTick == 0) || image.firstExtinctionTick > image.tick)
     return Fail(message, "has a first extinction at tick " + Str(static_cast<long long>(image.firstExtinctionTick)) +
                              " that does not fit its " + Str(image.extinctions) + " extinctions in " +
