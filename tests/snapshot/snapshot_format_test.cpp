@@ -105,6 +105,17 @@ TEST(SnapshotFormat, RestartingWorldMayCarryAnyNewCount) {
   EXPECT_EQ(Decode(bytes), "ok");
 }
 
+// A 16-bit total that rolled over before the world was saved is kept as it was.
+TEST(SnapshotFormat, RolledOverTotalsAreKept) {
+  SmallWorld world;
+  world.image.totalFissions = -7698;
+  const std::vector<std::uint8_t> bytes = world.Bytes();
+  WorldImage back;
+  std::string message;
+  ASSERT_TRUE(DecodeSnapshot(bytes.data(), bytes.size(), back, message)) << message;
+  EXPECT_EQ(back.totalFissions, -7698);
+}
+
 struct BadFile {
   const char* name;
   std::function<void(std::vector<std::uint8_t>&)> damage;
