@@ -221,3 +221,17 @@ TEST(Resume, StopSignalSavesTheWorldAsItStood) {
     EXPECT_EQ(resumed.text, straight.text) << s.name;
   }
 }
+
+// The generator's state is the same on the vector and the plain path, so a
+// world saved on one resumes on the other as the straight run goes on.
+TEST(Resume, WorldSavedOnOnePathResumesOnTheOther) {
+  const Scratch tmp;
+  const std::string lab = "'" + std::string(VANTREL_LAB) + "' ";
+  const std::string world = "--seed 8 --adapter vga --bugs 25 --rate 100";
+  const std::string straight = Shell(lab + world + " --ticks 1500 --dump");
+  Shell(lab + world + " --ticks 600 --save " + tmp / "auto");
+  Shell("VANTREL_CPU=plain " + lab + world + " --ticks 600 --save " + tmp / "plain");
+  EXPECT_TRUE(ReadWholeFile(tmp / "auto") == ReadWholeFile(tmp / "plain"));
+  EXPECT_EQ(Shell("VANTREL_CPU=plain " + lab + "--load " + tmp / "auto" + " --ticks 900 --dump"), straight);
+  EXPECT_EQ(Shell(lab + "--load " + tmp / "plain" + " --ticks 900 --dump"), straight);
+}
