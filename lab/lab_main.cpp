@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     return Fail(message, 1);
   }
 
+  // From here on a stop signal ends the run in order, at the next whole tick.
+  CatchStopSignals();
   const long long start = from.ticksRun;
   std::FILE* csv = nullptr;
   if (!options.csvPath.empty()) {
@@ -113,7 +115,6 @@ int main(int argc, char** argv) {
       !saves.Save(SnapshotOf(options, start, from.firstExtinctionTick), message))
     return Fail("--save-every: " + message, 1);
   bool framesFailed = false, savesFailed = false;
-  CatchStopSignals();
   // The first extinction as the run goes, for the world files saved along it.
   const std::int64_t extinctionsBefore = extinctions;
   long long firstExtinction = from.firstExtinctionTick;

@@ -198,6 +198,12 @@ std::string Shell(const std::string& line) {
 
 }  // namespace
 
+// A shell loop that waits, at most ten seconds, for the lab to save tick 0 into
+// dir, which it does once it watches for the stop signals.
+std::string WaitForTickZero(const std::string& dir) {
+  return "for i in $(seq 100); do [ -e '" + dir + "/tick-000000000000.world' ] && break; sleep 0.1; done; ";
+}
+
 // Stopped by a signal, the run finishes its tick, saves the world whole and
 // says how it ended; the world resumes as the straight run would have gone on.
 TEST(Resume, StopSignalSavesTheWorldAsItStood) {
@@ -208,8 +214,9 @@ TEST(Resume, StopSignalSavesTheWorldAsItStood) {
   for (const auto& s : signals) {
     const Scratch tmp;
     const std::string world = "--seed 2 --adapter cga --bugs 30 --standard 30";
-    const std::string out = Shell("'" + std::string(VANTREL_LAB) + "' " + world +
-                                  " --ticks 1000000000 --summary --save " + tmp / "w" + " & pid=$!; sleep 0.3; kill -" +
+    const std::string run = "'" + std::string(VANTREL_LAB) + "' " + world + " --ticks 1000000000 --summary --save " +
+                            tmp / "w" + " --save-every 100000000 " + tmp / "started";
+    const std::string out = Shell(run + " & pid=$!; " + WaitForTickZero(tmp / "started") + "sleep 0.2; kill -" +
                                   s.name + " $pid; wait $pid; echo status $?");
     const std::vector<std::string> lines = SplitText(out, '\n');
     ASSERT_EQ(lines.size(), 2u) << out;
