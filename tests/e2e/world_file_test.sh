@@ -49,6 +49,15 @@ e2e_expect_exit dialog 0
 summary=$("$lab" --load "$E2E_ART/dialog.world" --ticks 0 --summary) || e2e_fail "the dialog's world does not load"
 [ "${summary%%,1,,*}" = "77,vga,12,30,7,80" ] || e2e_fail "the dialog's world has other settings: $summary"
 
+# ---- A world that cannot be kept when the program ends is no success: one line, exit code 1.
+mkdir -p "$E2E_ART/gone"
+e2e_run lost VANTREL_TPS=50 VANTREL_SAVE=gone/w.world -- --load "$saved"
+e2e_wait_window
+rmdir "$E2E_ART/gone"
+e2e_key Escape
+e2e_expect_exit lost 1
+e2e_expect_one_error_line lost "^vantrel: VANTREL_SAVE: gone/w.world: cannot create a file beside it: No such file or directory$"
+
 # ---- Refused before a window opens: one line, exit code 1.
 printf 'not a world\n' >"$E2E_ART/bad.world"
 head -c 2000 "$saved" >"$E2E_ART/cut.world"
