@@ -2,10 +2,11 @@
 // time with AVX2; both give the same answer for the same draws.
 #include "bacteria/attempt_scan.h"
 
-#include <immintrin.h>
-
 #include "control/cpu.h"
 #include "platform/framebuffer.h"
+#if VANTREL_X86
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -23,6 +24,7 @@ int FirstEmptyPlain(const std::uint32_t* draws, int from, int attempts, std::uin
   return attempts;
 }
 
+#if VANTREL_X86
 #define VANTREL_AVX2 __attribute__((target("avx2")))
 
 // The high halves of eight 32 x 32-bit products, as RandomInt scales a draw.
@@ -62,11 +64,14 @@ VANTREL_AVX2 int FirstEmptyAvx2(const std::uint32_t* draws, int attempts, std::u
   }
   return FirstEmptyPlain(draws, k, attempts, columns, rows);
 }
+#endif  // VANTREL_X86
 
 }  // namespace
 
 int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow) {
   const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);
+#if VANTREL_X86
   if (UseAvx2()) return FirstEmptyAvx2(draws, attempts, columns, rows);
+#endif
   return FirstEmptyPlain(draws, 0, attempts, columns, rows);
 }

@@ -7,7 +7,11 @@
 
 namespace {
 
+#if VANTREL_X86
 bool CpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
+#else
+bool CpuHasAvx2() { return false; }
+#endif
 
 bool PlainAsked() {
   const char* setting = std::getenv("VANTREL_CPU");

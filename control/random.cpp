@@ -4,11 +4,12 @@
 // integer shifts and one exact scaling, so a seed gives the same world everywhere.
 #include "control/random.h"
 
-#include <immintrin.h>
-
 #include <cmath>
 
 #include "control/cpu.h"
+#if VANTREL_X86
+#include <immintrin.h>
+#endif
 #include "control/globals.h"
 #include "platform/clock.h"
 
@@ -51,6 +52,7 @@ void TwistPlain() {
   TemperPlain();
 }
 
+#if VANTREL_X86
 #define VANTREL_AVX2 __attribute__((target("avx2")))
 
 VANTREL_AVX2 __m256i Load8(const std::uint32_t* at) {
@@ -84,13 +86,16 @@ VANTREL_AVX2 void TwistAvx2() {
   block[kBlockWords - 1] = Mix(block[kBlockWords - 1], block[0], block[kShift - 1]);
   for (int k = 0; k < kBlockWords; k += 8) Store8(outputs + k, Temper8(Load8(block + k)));
 }
+#endif  // VANTREL_X86
 
 }  // namespace
 
 void NextBlock() {
+#if VANTREL_X86
   if (UseAvx2())
     TwistAvx2();
   else
+#endif
     TwistPlain();
   position = 0;
 }
