@@ -5,6 +5,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/platform_local.h"
 
 namespace pacing {
@@ -37,6 +41,13 @@ void TickDone() {
   const auto period = std::chrono::nanoseconds(1'000'000'000LL / ticksPerSecondCap);
   const auto now = Clock::now();
   if (nextTick < now - period) nextTick = now;
+#ifdef __EMSCRIPTEN__
+  // A page must not spin: its wait is the browser's turn, which its timers
+  // give in steps of a few milliseconds, so short waits are gathered up.
+  const auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - now);
+  if (ahead.count() >= 4) emscripten_sleep(static_cast<unsigned>(ahead.count()));
+#else
   std::this_thread::sleep_until(nextTick);
+#endif
   nextTick += period;
 }

@@ -1,0 +1,144 @@
+// The web backend: shows the visual page on the page's canvas and turns the
+// page's key events into PC key codes. The program keeps its own loop; at every
+// frame it shows, it hands the browser a turn (through Asyncify), so the tab
+// stays alive while the world runs. The only file that knows about the canvas.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/keymap.h"
+#include "platform/platform_local.h"
+
+// What the page (web/page.js) does for the program.
+EM_JS(void, PageOpenScreen, (int width, int height), { Module.page.openScreen(width, height); });
+EM_JS(void, PageCloseScreen, (), { Module.page.closeScreen(); });
+EM_JS(void, PagePresent, (const void* pixels, int bytes), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + bytes));
+});
+EM_JS(void, PageSetCaption, (const char* text), { Module.page.setCaption(UTF8ToString(text)); });
+EM_JS(void, PageSetRate, (int ticksPerSecond), { Module.page.setRate(ticksPerSecond); });
+EM_ASYNC_JS(void, PageYield, (), { await Module.page.yieldToBrowser(); });
+EM_ASYNC_JS(void, PageWaitEvent, (int milliseconds), { await Module.page.waitEvent(milliseconds); });
+
+namespace window {
+namespace {
+
+// The visual page through the palette, as the canvas takes it: bytes R, G, B, A.
+std::uint32_t frame[surface::kMaxWidth * surface::kMaxHeight];
+
+constexpr double kFrameMs = 1000.0 / 60;    // the display's refresh
+constexpr double kSlowestFrameMs = 100;
+constexpr int kIdleWaitMs = 8;  // a key wait looks at the keys this often
+
+bool dirty = true;
+double lastPresent = 0;
+double frameCost = 0;  // the world's time a frame takes: drawing it and the browser's turn, smoothed
+double rateStart = 0;
+long ticksThisSecond = 0;
+std::string shownCaption;
+
+// The clock is a call out to the page; a fast world reads it only every few
+// polls, as many as keep the reads about a tenth of a millisecond apart.
+int pollsPerClock = 1;
+int pollsToClock = 1;
+double lastClock = 0;
+
+void Present(double now) {
+  std::uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const std::uint32_t rgb = surface::palette[i];
+    colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+  }
+  const auto* page = reinterpret_cast<const std::uint8_t*>(surface::pages[surface::visualPage]);
+  const int count = surface::width * surface::height;
+  for (int i = 0; i < count; ++i) frame[i] = colours[page[i]];
+  PagePresent(frame, count * 4);
+  lastPresent = now;
+  dirty = false;
+}
+
+void UpdateCaption(double now) {
+  if (surface::caption != shownCaption) {
+    shownCaption = surface::caption;
+    PageSetCaption(shownCaption.c_str());
+  }
+  if (now - rateStart < 1000) return;
+  PageSetRate(static_cast<int>(ticksThisSecond * 1000.0 / (now - rateStart) + 0.5));
+  rateStart = now;
+  ticksThisSecond = 0;
+}
+
+// Frames come at the display's rate, but no more often than keeps their cost
+// under an eighth of the time, so the picture cannot hold the world back much;
+// and at least ten a second, or the page would look frozen.
+double FrameInterval() { return std::clamp(frameCost * 8, kFrameMs, kSlowestFrameMs); }
+
+// True when this poll should look at the clock.
+bool ClockDue() {
+  if (--pollsToClock > 0) return false;
+  const double now = emscripten_get_now();
+  if (now - lastClock < 0.05) pollsPerClock = std::min(pollsPerClock * 2, 4096);
+  else if (now - lastClock > 0.2) pollsPerClock = std::max(pollsPerClock / 2, 1);
+  pollsToClock = pollsPerClock;
+  lastClock = now;
+  return true;
+}
+
+}  // namespace
+
+bool Open(std::string& /*reason*/) {
+  PageOpenScreen(surface::width, surface::height);
+  lastClock = rateStart = emscripten_get_now();
+  pollsPerClock = pollsToClock = 1;
+  ticksThisSecond = 0;
+  frameCost = 0;
+  UpdateCaption(rateStart);
+  Present(rateStart);
+  return true;
+}
+
+void Close() { PageCloseScreen(); }
+
+void Pump(std::uint64_t ticks, bool pictureChanged) {
+  if (surface::visualPage == 0) ticksThisSecond += static_cast<long>(ticks);  // page 1 is the statistics
+  if (pictureChanged) {
+    dirty = true;
+    if (!ClockDue() || lastClock - lastPresent < FrameInterval()) return;
+  } else {
+    // Nothing moves (a page waits for a key): wait for the page's events.
+    PageWaitEvent(kIdleWaitMs);
+    lastClock = emscripten_get_now();
+  }
+  const double start = lastClock;
+  if (dirty && start - lastPresent >= FrameInterval()) Present(start);
+  UpdateCaption(start);
+  if (!pictureChanged) return;
+  // The browser paints the frame and delivers the keys in its turn.
+  PageYield();
+  lastClock = emscripten_get_now();
+  frameCost = (frameCost * 3 + (lastClock - start)) / 4;
+}
+
+void AwaitEvent() {
+  PageWaitEvent(100);
+  const double now = emscripten_get_now();
+  if (dirty && now - lastPresent >= kFrameMs) Present(now);
+}
+
+}  // namespace window
+
+// A key pressed on the page, as its USB HID usage (from KeyboardEvent.code) and
+// the character the layout gives it (from KeyboardEvent.key, or 0). True when
+// the key means something to the program, so that the page keeps it from the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyDown(int usage, int character, int shift, int ctrl, int capsLock,
+                                               int numLock) {
+  // The layout has already applied Shift to a non-letter; a letter takes it from the key table.
+  const bool letter = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+  const int symbol = letter ? (character | 0x20) : character;
+  const KeyCodes codes = TranslateKey(usage, symbol, letter && shift, ctrl, capsLock, numLock);
+  if (codes.quit) keyboard::RequestQuit();
+  if (codes.count == 1) keyboard::Push(codes.code[0]);
+  if (codes.count == 2) keyboard::PushExtended(codes.code[1]);
+  return codes.quit || codes.count > 0;
+}
