@@ -1,0 +1,177 @@
+// Shared helpers for the browser tests: the web edition's folder served on
+// 127.0.0.1, Debian's chromium driven headless through puppeteer-core, and the
+// emulated screen read back with the desktop tests' screen reader. Every wait
+// is bounded; WEB_TIMEOUT_SCALE stretches them all on a slow machine.
+'use strict';
+
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const source = process.env.VANTREL_SOURCE || path.resolve(__dirname, '../..');
+const site = process.env.VANTREL_WEB_SITE;
+const bin = process.env.VANTREL_BIN;
+const artifacts = process.env.TEST_ARTIFACTS || path.join(os.tmpdir(), 'vantrel-test-artifacts', 'web');
+const scale = Number(process.env.WEB_TIMEOUT_SCALE || 1);
+const screenPy = path.join(source, 'tests/e2e/screen.py');
+const font = path.join(source, 'platform/font8x8.cpp');
+
+// VGA and the other 16-colour modes: food is colour 5, bugs colour 3, text colour 15.
+const VGA_FOOD = 'AA00AA';
+const VGA_BUG = '00AAAA';
+const VGA_TEXT = 'FFFFFF';
+
+function seconds(s) { return Math.ceil(s * 1000 * scale); }
+
+// The browser is the system's, never one fetched for the tests.
+function findChromium() {
+  if (process.env.VANTREL_CHROMIUM) return process.env.VANTREL_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch { /* not here */ }
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/deps test installs it; VANTREL_CHROMIUM names another)');
+}
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.png': 'image/png',
+};
+
+// A static server for the folder, as any web host would serve it.
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The site served and a fresh headless browser; close() ends both.
+async function startBrowser(name) {
+  assert.ok(site, 'VANTREL_WEB_SITE is not set (the folder of the built web edition)');
+  assert.ok(fs.existsSync(path.join(site, 'vantrel.wasm')), `no web edition in ${site}`);
+  const art = path.join(artifacts, name);
+  fs.rmSync(art, { recursive: true, force: true });
+  fs.mkdirSync(art, { recursive: true });
+  const server = await serve(path.resolve(site));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(), headless: true, args, defaultViewport: { width: 1024, height: 900 },
+    timeout: seconds(30),
+  });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const errors = [];
+  return {
+    art, base, errors,
+    async open(query) {
+      const page = await browser.newPage();
+      page.on('pageerror', error => { if (error.name !== 'ExitStatus') errors.push(String(error)); });
+      page.setDefaultTimeout(seconds(20));
+      await page.goto(base + query, { waitUntil: 'load' });
+      return page;
+    },
+    async close() {
+      await browser.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+const pageState = page => page.evaluate(() => ({ ...window.vantrel, nativeFrame: undefined, lab: window.vantrel.lab }));
+
+async function waitFor(page, what, predicate, arg, timeout = 20) {
+  try {
+    await page.waitForFunction(predicate, { timeout: seconds(timeout), polling: 50 }, arg);
+  } catch (error) {
+    const state = await pageState(page).catch(() => ({}));
+    const status = await page.$eval('#status', e => e.textContent).catch(() => '?');
+    throw new Error(`waited in vain for ${what} (phase ${state.phase}, status "${status}")`);
+  }
+}
+
+const consoleText = page => page.$eval('#console', e => e.value);
+
+// Types one answer into the console once the prompt stands at its end.
+async function answer(page, prompt, text) {
+  await waitFor(page, `the prompt "${prompt}"`, p => document.getElementById('console').value.endsWith(p), prompt);
+  await page.type('#console', text + '\n');
+}
+
+const kQuestions = ['Initial number of bugs: ', 'Replenish standard: ', 'Replenish multiplier: ',
+                    'Replenish rate (%): ', 'Restart if all die out? ', 'Create how many new creatures? '];
+
+// The six answers of the dialog; the world then opens on the canvas.
+async function dialog(page, answers) {
+  for (let i = 0; i < answers.length; ++i) await answer(page, kQuestions[i], String(answers[i]));
+  await waitFor(page, 'the world on the canvas', () => window.vantrel.phase === 'graphics' && window.vantrel.frames > 1);
+}
+
+// The last frame shown, at the mode's own size, saved as NAME.png in the artifacts.
+async function nativeFrame(page, art, name) {
+  const url = await page.evaluate(() => window.vantrel.nativeFrame());
+  const file = path.join(art, name + '.png');
+  fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
+  return file;
+}
+
+// A PNG's width and height, from its header.
+function pngSize(file) {
+  const header = fs.readFileSync(file).subarray(16, 24);
+  return [header.readUInt32BE(0), header.readUInt32BE(4)];
+}
+
+// One measurement of the desktop tests' screen reader, as its printed lines.
+function screen(...args) {
+  const run = childProcess.spawnSync('python3', [screenPy, ...args], { encoding: 'utf8', timeout: seconds(60) });
+  assert.equal(run.status, 0, `screen.py ${args[0]} failed: ${run.stderr}`);
+  return run.stdout.trim();
+}
+
+const textAt = (image, x, y) => screen('text', image, String(x), String(y), font);
+
+// Waits until the shown frame passes check(file), saving it as NAME.png.
+async function waitFrame(page, art, name, what, check, timeout = 10) {
+  const deadline = Date.now() + seconds(timeout);
+  let file;
+  for (;;) {
+    file = await nativeFrame(page, art, name);
+    if (check(file)) return file;
+    if (Date.now() > deadline) throw new Error(`waited in vain for ${what} (last frame: ${file})`);
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+}
+
+// A vantrel-lab run of the native build: its --dump text.
+function labDump(flags) {
+  assert.ok(bin, 'VANTREL_BIN is not set (the directory of the built programs)');
+  const run = childProcess.spawnSync(path.join(bin, 'vantrel-lab'), [...flags, '--dump'],
+                                     { encoding: 'utf8', timeout: seconds(120) });
+  assert.equal(run.status, 0, `vantrel-lab ${flags.join(' ')} failed: ${run.stderr}`);
+  return run.stdout;
+}
+
+module.exports = {
+  VGA_FOOD, VGA_BUG, VGA_TEXT, seconds, startBrowser, pageState, waitFor, consoleText, answer, dialog,
+  nativeFrame, waitFrame, pngSize, screen, textAt, labDump, kQuestions,
+};
