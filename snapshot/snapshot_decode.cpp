@@ -1,11 +1,11 @@
 // Reading the bytes of a world file back into a world image. Every field is
 // checked before the caller may install any of it, so a bad file never loads
 // half a world.
-#include <zlib.h>
-
 #include <cstring>
 
 #include "snapshot/snapshot_format.h"
+
+#include "snapshot/crc32.h"
 
 #include "control/display_setup.h"
 #include "control/parameters.h"
@@ -68,7 +68,7 @@ bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& lengt
   if (size < length) return Fail(message, "is cut off: " + Str(size) + " of its " + Str(length) + " bytes");
   if (size > length) return Fail(message, "has " + Str(size - length) + " bytes after its end");
   Reader tail(data + length - kSnapshotCrcBytes);
-  if (tail.U32() != crc32(0, data, static_cast<uInt>(length - kSnapshotCrcBytes)))
+  if (tail.U32() != Crc32(data, length - kSnapshotCrcBytes))
     return Fail(message, "fails its checksum: the file is damaged");
   return true;
 }

@@ -1,9 +1,9 @@
 // Writing a world image as the bytes of a world file.
-#include <zlib.h>
-
 #include <cstring>
 
 #include "snapshot/snapshot_format.h"
+
+#include "snapshot/crc32.h"
 
 namespace {
 
@@ -83,6 +83,6 @@ std::size_t EncodeSnapshot(const WorldImage& image, std::uint8_t* out) {
   const std::size_t pageBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   w.Bytes(image.pages[0], pageBytes);
   w.Bytes(image.pages[1], pageBytes);
-  w.U32(static_cast<std::uint32_t>(crc32(0, out, static_cast<uInt>(length - kSnapshotCrcBytes))));
+  w.U32(Crc32(out, length - kSnapshotCrcBytes));
   return static_cast<std::size_t>(w.At() - out);
 }

@@ -48,7 +48,7 @@ has_package() { # field, package name: the name is in the field's comma list
 [[ $(field Section) == games ]] && pass "Section is games" || fail "Section: $(field Section)"
 [[ $(field Maintainer) =~ ^[^@]+\ \<[^@]+@[^@]+\>$ ]] && pass "Maintainer is a name and an address" ||
   fail "Maintainer: $(field Maintainer)"
-for dep in libsdl2-2.0-0 libpng16-16 zlib1g libstdc++6 libc6; do
+for dep in libsdl2-2.0-0 libpng16-16 libstdc++6 libc6; do
   has_package Depends "$dep" && pass "Depends on $dep" || fail "Depends lacks $dep: $(field Depends)"
 done
 for rec in parallel python3 python3-matplotlib; do
