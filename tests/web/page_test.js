@@ -85,10 +85,31 @@ test('AKeyShowsTheStatisticsPageAndEscEndsTheProgram', async () => {
   await web.waitFrame(page, browser.art, 'after', 'the world again', isWorld);
   assert.equal((await web.pageState(page)).phase, 'graphics');
 
+  // F1 sends two codes, so its second one passes the totals at once.
+  await page.keyboard.press('F1');
+  await web.waitFrame(page, browser.art, 'f1', 'the first listing page straight after F1',
+                      f => web.textAt(f, 10, 10) === 'Bug #1');
+  await page.keyboard.press('Space');
+  await web.waitFrame(page, browser.art, 'f1-listing2', 'the second listing page',
+                      f => web.textAt(f, 10, 10) === 'Bug #15');
+  await page.keyboard.press('Space');
+  await web.waitFrame(page, browser.art, 'f1-after', 'the world after the second listing', isWorld);
+
   await page.keyboard.press('Escape');
   await web.waitFor(page, 'the end of the program', () => window.vantrel.phase === 'ended');
   assert.equal((await web.pageState(page)).exitCode, 0);
   assert.match(await page.$eval('#status', e => e.textContent), /The program has ended\./);
+  await page.close();
+});
+
+test('CtrlCEndsTheProgramAsEscDoes', async () => {
+  const page = await browser.open('?seed=2&tps=20');
+  await web.dialog(page, lively);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+  await web.waitFor(page, 'the end of the program', () => window.vantrel.phase === 'ended');
+  assert.equal((await web.pageState(page)).exitCode, 0);
   await page.close();
 });
 
