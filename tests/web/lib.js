@@ -72,8 +72,10 @@ async function startBrowser(name) {
   fs.mkdirSync(art, { recursive: true });
   const server = await serve(path.resolve(site));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-chromium-'));
+  // A container's small /dev/shm must not crash the browser: --disable-dev-shm-usage.
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+                '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
+                `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: true, args, defaultViewport: { width: 1024, height: 900 },
