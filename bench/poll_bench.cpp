@@ -1,19 +1,27 @@
 // The lively world run with a keyboard poll after every tick, as the program
 // runs it. Built twice: against the headless surface and against the window,
-// so that the two rates show what the picture costs.
+// so that the two rates show what the picture costs. The window shows the
+// control panel fed as the program feeds it, unless VANTREL_PANEL=off.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "bench/lively_world.h"
+#include "control/panel_feed.h"
 #include "lab/lab_run.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/panel.h"
 #include "platform/video.h"
 
 int main(int argc, char** argv) {
   const long long ticks = argc > 1 ? std::atoll(argv[1]) : 200000;
-  if (!StartWorld(LivelyWorld())) {
+  const char* panel = std::getenv("VANTREL_PANEL");
+  ShowPanelAtStart(panel == nullptr || std::string(panel) != "off");
+  SetPanelFeed(FillPanelReadout);
+  const WorldParameters world = LivelyWorld();
+  if (!StartWorld(world)) {
     std::fprintf(stderr, "poll_bench: %s\n", GraphErrorText().c_str());
     return 1;
   }
@@ -23,7 +31,11 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   Clock::duration inPoll{};
   long long keys = 0;
+  StartPanelFeed(world, 0);
   RunLabTicks(ticks, [&](long long) {
+#ifdef VANTREL_BENCH_PANEL
+    NoteTick();  // the panel's tick count and history cost the world too
+#endif
     const auto before = Clock::now();
     TickDone();
     keys += KeyPressed();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The window's cost: the lively world with a key poll per tick, headless and
-# with the window open, run in turns so that both see the same machine load.
-# Prints each rate's median and the window's share of the headless speed.
+# The window's cost: the lively world with a key poll per tick, headless, with
+# the bare window (VANTREL_PANEL=off) and with the control panel beside it, run
+# in turns so that all see the same machine load. Prints each rate's median and
+# the share of the headless speed each window keeps.
 # Usage: bench/window_overhead.sh [BUILD_DIR] [PAIRS] [TICKS]; uses $DISPLAY,
 # or a private Xvfb when there is none.
 set -euo pipefail
@@ -21,19 +22,26 @@ fi
 
 rate() { "$@" "$ticks" | tee -a "$log" | awk '{print $1}'; }
 log=$(mktemp)
+panel_log=$(mktemp)
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-headless=() window=()
+headless=() window=() panel=()
 for _ in $(seq "$pairs"); do
   headless+=("$(rate "$build/bench/poll_bench_headless")")
-  window+=("$(rate "$build/bench/poll_bench_window")")
+  window+=("$(VANTREL_PANEL=off rate "$build/bench/poll_bench_window")")
+  panel+=("$(log=$panel_log rate "$build/bench/poll_bench_window")")
 done
 h=$(printf '%s\n' "${headless[@]}" | median)
 w=$(printf '%s\n' "${window[@]}" | median)
+p=$(printf '%s\n' "${panel[@]}" | median)
 echo "headless: $h ticks/s (median of ${headless[*]})"
 echo "window:   $w ticks/s (median of ${window[*]})"
-awk -v h="$h" -v w="$w" 'BEGIN {printf "the window keeps %.1f%% of the headless speed\n", 100 * w / h}'
+echo "panel:    $p ticks/s (median of ${panel[*]})"
+awk -v h="$h" -v w="$w" 'BEGIN {printf "the bare window keeps %.1f%% of the headless speed\n", 100 * w / h}'
+awk -v h="$h" -v p="$p" 'BEGIN {printf "the window with the panel keeps %.1f%% of the headless speed\n", 100 * p / h}'
 # The share of each run spent in the poll, where the window takes in events and draws.
 awk 'NR % 2 == 0 {s = $8; sub("%", "", s); print s}' "$log" | median |
-  xargs printf 'with the window open, the poll takes %s%% of the time (median)\n'
-rm -f "$log"
+  xargs printf 'with the bare window, the poll takes %s%% of the time (median)\n'
+awk '{s = $8; sub("%", "", s); print s}' "$panel_log" | median |
+  xargs printf 'with the panel, the poll takes %s%% of the time (median)\n'
+rm -f "$log" "$panel_log"

@@ -5,8 +5,10 @@
 
 #include "control/display_setup.h"
 #include "control/globals.h"
+#include "control/panel_feed.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/panel.h"
 #include "platform/video.h"
 #include "population/tick.h"
 #include "snapshot/snapshot.h"
@@ -20,30 +22,34 @@ int FailWith(const std::string& message) {
 }
 
 // A new world from the dialog: its tick count starts at 0.
-SnapshotRun SetUpFromDialog() {
-  RunSetup();
+SnapshotRun SetUpFromDialog(WorldParameters& world) {
+  world = RunSetup();
+  StartPanelFeed(world, 0);
   return {static_cast<std::int16_t>(population), 0, 0};
 }
 
 // The file fixes the adapter, and the dialog after an extinction keeps it.
-bool ResumeFromFile(const std::string& path, SnapshotRun& run, std::string& message) {
+bool ResumeFromFile(const std::string& path, SnapshotRun& run, WorldParameters& saved, std::string& message) {
   if (adapterIsSet) {
     message = "VANTREL_ADAPTER: the world file fixes the adapter; unset it to use --load";
     return false;
   }
-  WorldParameters saved{};
   if (!ReadSnapshot(path, saved, message)) return false;
-  SetWindowCaption("VANTREL \xe2\x80\x94 seed " + std::to_string(saved.seed));
+  SetWindowCaption("VANTREL - seed " + std::to_string(saved.seed));
   if (!InstallSnapshot(SnapshotBranch{}, run, message)) return false;
   adapterSetting = graphDriver;
+  StartPanelFeed(saved, static_cast<std::int64_t>(run.tick));
   return true;
 }
 
-// Esc, Ctrl-C or the window closed: the world is kept first when asked for.
-int End(const SnapshotRun& run) {
+// Esc, Ctrl-C or the window closed: the world is kept first when asked for,
+// and the terminal is left the line that runs it again.
+int End(const SnapshotRun& run, const WorldParameters& world) {
   std::string message;
   const bool saved = saveSetting == nullptr || SaveSnapshot(saveSetting, run, message);
   CloseGraph();
+  std::printf("%s\n", RepeatLine(world).c_str());
+  std::fflush(stdout);
   return saved ? 0 : FailWith("VANTREL_SAVE: " + message);
 }
 
@@ -51,24 +57,32 @@ int End(const SnapshotRun& run) {
 
 int RunProgram(const std::string& loadPath) {
   InitConsole();
+  SetPanelFeed(FillPanelReadout);
   SnapshotRun run;
+  WorldParameters world{};
   std::string message;
-  if (loadPath.empty()) run = SetUpFromDialog();
-  else if (!ResumeFromFile(loadPath, run, message)) return FailWith(message);
+  if (loadPath.empty()) run = SetUpFromDialog(world);
+  else if (!ResumeFromFile(loadPath, run, world, message)) return FailWith(message);
   for (;;) {
     SimulationTick(bugs, population, maxX, maxY);
     ++run.tick;
+    NoteTick();
     if (run.firstExtinctionTick == 0 && extinctions > 0) run.firstExtinctionTick = run.tick;
     if (population == 0) {
-      // Extinction with a restart asked for: back to the dialog in text mode.
+      // Extinction with a restart asked for: back to the dialog in text mode,
+      // where nothing typed while the world ran may answer a question.
       CloseGraph();
-      run = SetUpFromDialog();
+      DropTypedAhead();
+      run = SetUpFromDialog(world);
     }
     TickDone();
-    if (KeyPressed()) {
-      lastKey = ReadKey();
-      if (lastKey == 27) return End(run);
-      if (HasStatisticsPage(graphDriver)) ShowStatistics();
-    }
+    // A held world still answers its keys; each poll waits briefly for the window.
+    do {
+      if (KeyPressed()) {
+        lastKey = ReadKey();
+        if (lastKey == 27) return End(run, world);
+        if (HasStatisticsPage(graphDriver)) ShowStatistics();
+      }
+    } while (WorldHeld());
   }
 }

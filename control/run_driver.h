@@ -3,13 +3,16 @@
 
 #include <string>
 
-// Reads VANTREL_ADAPTER, VANTREL_SEED, VANTREL_TPS and VANTREL_SAVE; false with
-// a one-line message naming the setting when one is invalid.
+#include "control/world.h"
+
+// Reads VANTREL_ADAPTER, VANTREL_SEED, VANTREL_TPS, VANTREL_CPU, VANTREL_SAVE
+// and VANTREL_PANEL; false with a one-line message naming the setting when one
+// is invalid.
 bool ReadSettings(std::string& message);
 // Seeds the random source, asks the dialog's questions and starts the world
 // they describe; when graphics mode cannot be entered the program ends with
-// exit code 1.
-void RunSetup();
+// exit code 1. Returns the parameters of the world it started.
+WorldParameters RunSetup();
 // The entry point's whole work; returns the exit code. With a load path the
 // first world comes from that world file instead of the dialog; a bad file
 // ends the program at once with one line and exit code 1. When VANTREL_SAVE

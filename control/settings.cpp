@@ -1,5 +1,6 @@
 // The settings: environment variables read and checked once at program start.
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "control/globals.h"
 #include "control/run_driver.h"
 #include "platform/clock.h"
+#include "platform/panel.h"
 #include "platform/video.h"
 #include "snapshot/snapshot_file.h"
 
@@ -20,6 +22,27 @@ bool ParseDecimal(const char* text, std::uint64_t lo, std::uint64_t hi, std::uin
   return error == std::errc() && end == s.data() + s.size() && value >= lo && value <= hi;
 }
 
+// The value as it may be shown in a terminal: a control character in it (a
+// newline, an escape sequence) must not move the cursor or recolour the line.
+std::string Shown(const char* value) {
+  std::string shown;
+  for (const char* c = value; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte == '\\') shown += "\\\\";
+    else if (byte == '\n') shown += "\\n";
+    else if (byte == '\t') shown += "\\t";
+    else if (byte == '\r') shown += "\\r";
+    else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    } else {
+      shown += *c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool ReadSettings(std::string& message) {
@@ -29,10 +52,11 @@ bool ReadSettings(std::string& message) {
   seedIsFixed = false;
   saveSetting = nullptr;
   PaceTicks(0);
+  ShowPanelAtStart(true);
   if (const char* adapter = std::getenv("VANTREL_ADAPTER")) {
     std::int16_t driver = 0;
     if (!AdapterByName(adapter, driver)) {
-      message = std::string("VANTREL_ADAPTER: unknown adapter \"") + adapter + "\"; accepted: " + AdapterNameList();
+      message = std::string("VANTREL_ADAPTER: unknown adapter \"") + Shown(adapter) + "\"; accepted: " + AdapterNameList();
       return false;
     }
     adapterSetting = driver;
@@ -41,7 +65,7 @@ bool ReadSettings(std::string& message) {
   if (const char* seed = std::getenv("VANTREL_SEED")) {
     std::uint64_t value = 0;
     if (!ParseDecimal(seed, 0, 4294967295u, value)) {
-      message = std::string("VANTREL_SEED: \"") + seed + "\" is not a whole number 0..4294967295";
+      message = std::string("VANTREL_SEED: \"") + Shown(seed) + "\" is not a whole number 0..4294967295";
       return false;
     }
     seedIsFixed = true;
@@ -50,7 +74,7 @@ bool ReadSettings(std::string& message) {
   if (const char* tps = std::getenv("VANTREL_TPS")) {
     std::uint64_t value = 0;
     if (!ParseDecimal(tps, 1, 1000000, value)) {
-      message = std::string("VANTREL_TPS: \"") + tps + "\" is not a whole number 1..1000000 (ticks per second)";
+      message = std::string("VANTREL_TPS: \"") + Shown(tps) + "\" is not a whole number 1..1000000 (ticks per second)";
       return false;
     }
     PaceTicks(static_cast<std::int32_t>(value));
@@ -58,7 +82,7 @@ bool ReadSettings(std::string& message) {
   if (const char* cpu = std::getenv("VANTREL_CPU")) {
     // Read where the vector code is chosen (control/cpu.cpp); checked here.
     if (std::string_view(cpu) != "plain" && std::string_view(cpu) != "auto") {
-      message = std::string("VANTREL_CPU: \"") + cpu + "\" is neither plain nor auto";
+      message = std::string("VANTREL_CPU: \"") + Shown(cpu) + "\" is neither plain nor auto";
       return false;
     }
   }
@@ -69,10 +93,18 @@ bool ReadSettings(std::string& message) {
       return false;
     }
     if (!CanWriteFileAtomically(save, message)) {
-      message = "VANTREL_SAVE: " + message;
+      message = "VANTREL_SAVE: " + Shown(message.c_str());
       return false;
     }
     saveSetting = save;
+  }
+  if (const char* panel = std::getenv("VANTREL_PANEL")) {
+    const std::string_view v(panel);
+    if (v != "on" && v != "off") {
+      message = std::string("VANTREL_PANEL: \"") + Shown(panel) + "\" is neither on nor off";
+      return false;
+    }
+    ShowPanelAtStart(v == "on");
   }
   return true;
 }

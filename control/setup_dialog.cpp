@@ -57,9 +57,10 @@ void RunDialog(WorldParameters& world) {
 
 }  // namespace
 
-void RunSetup() {
+WorldParameters RunSetup() {
   Randomize();
-  SetWindowCaption("VANTREL \xe2\x80\x94 seed " + std::to_string(worldSeed));
+  // Plain ASCII, which every window manager shows as it is.
+  SetWindowCaption("VANTREL - seed " + std::to_string(worldSeed));
   WorldParameters world = DefaultWorldParameters();
   world.seed = worldSeed;
   world.adapter = adapterSetting;
@@ -67,7 +68,7 @@ void RunSetup() {
   world.newCount = newCreatureCount;
   RunDialog(world);
   ClrScr();
-  if (StartWorld(world)) return;
+  if (StartWorld(world)) return world;
   // A silent exit would leave the user guessing, so say why in one line.
   std::fprintf(stderr, "vantrel: cannot start graphics mode: %s\n", GraphErrorText().c_str());
   std::exit(1);

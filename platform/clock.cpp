@@ -14,12 +14,27 @@
 namespace pacing {
 
 std::uint64_t ticksDone = 0;
+std::int32_t ticksPerSecondCap = 0;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-std::int32_t ticksPerSecondCap = 0;  // 0 = unpaced
 Clock::time_point nextTick{};
+
+#ifndef __EMSCRIPTEN__
+// A slow world waits with its window answering: the panel stays live and a
+// key typed meanwhile ends the wait, so it is taken without delay.
+void WaitUntil(Clock::time_point deadline) {
+  if (!surface::graphicsOpen) {
+    std::this_thread::sleep_until(deadline);
+    return;
+  }
+  for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
+    if (keyboard::QuitRequested() || keyboard::Waiting()) return;
+    window::Idle(std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count());
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace pacing
@@ -47,7 +62,7 @@ void TickDone() {
   const auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - now);
   if (ahead.count() >= 4) emscripten_sleep(static_cast<unsigned>(ahead.count()));
 #else
-  std::this_thread::sleep_until(nextTick);
+  WaitUntil(nextTick);
 #endif
   nextTick += period;
 }

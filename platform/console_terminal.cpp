@@ -1,9 +1,13 @@
 // The terminal console: the dialog on standard input and output, and a clean
 // end when input runs out or Ctrl-C is pressed.
 #include <signal.h>
+#include <stdio_ext.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/input.h"
 #include "platform/platform_local.h"
@@ -16,12 +20,24 @@ void (*endOfInputHook)() = nullptr;
 
 namespace {
 void OnInterrupt(int) { keyboard::interrupted = 1; }
+
+// Input that cannot be read (standard input is a directory, the disk failed)
+// is no answer and no end of input either: say so and stop.
+[[noreturn]] void ReadFailed(int error) {
+  std::fputc('\n', out);
+  std::fflush(out);
+  std::fprintf(stderr, "vantrel: cannot read standard input: %s\n", std::strerror(error));
+  std::exit(1);
+}
 }  // namespace
 
 int Get() {
   std::fflush(out);
+  errno = 0;
   const int c = std::getc(in);
-  return c == EOF || keyboard::interrupted ? kEndOfInput : c;
+  if (keyboard::interrupted) return kEndOfInput;
+  if (c == EOF && std::ferror(in)) ReadFailed(errno != 0 ? errno : EIO);
+  return c == EOF ? kEndOfInput : c;
 }
 
 void Unget(int c) { std::ungetc(c, in); }
@@ -51,6 +67,12 @@ void InitConsole() {
 void ClrScr() {
   if (isatty(fileno(out))) std::fputs("\x1b[H\x1b[2J", out);
   std::fflush(out);
+}
+
+void DropTypedAhead() {
+  if (!isatty(fileno(in))) return;  // a script's answers are meant for the questions
+  __fpurge(in);
+  tcflush(fileno(in), TCIFLUSH);
 }
 
 void WriteText(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }

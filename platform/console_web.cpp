@@ -13,6 +13,7 @@ EM_JS(void, PageConsoleWrite, (const char* text, int bytes), {
 });
 EM_JS(void, PageConsoleClear, (), { Module.page.consoleClear(); });
 EM_ASYNC_JS(int, PageNextChar, (), { return await Module.page.nextChar(); });
+EM_JS(void, PageDropTypedInput, (), { Module.page.dropTypedInput(); });
 
 namespace console {
 namespace {
@@ -38,5 +39,10 @@ void EndOfInput() { std::exit(0); }
 void InitConsole() {}
 
 void ClrScr() { PageConsoleClear(); }
+
+void DropTypedAhead() {
+  console::pushedBack = console::kEndOfInput;
+  PageDropTypedInput();
+}
 
 void WriteText(std::string_view text) { PageConsoleWrite(text.data(), static_cast<int>(text.size())); }

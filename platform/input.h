@@ -25,6 +25,10 @@ std::int32_t ReadNumber();
 void SkipLine();
 // Dialog: the typed line without its end; the whole line is consumed.
 std::string ReadLine();
+// Run driver, before the dialog asks again after a world: drops whatever was
+// typed into the terminal while the world ran, so it cannot answer a question
+// nobody had asked yet. Input that is no terminal is left as it is.
+void DropTypedAhead();
 
 // Run driver, after every tick, and the statistics page's key waits: true when
 // a key code waits; never waits and consumes nothing. In graphics mode this is

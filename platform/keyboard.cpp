@@ -36,6 +36,7 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void RequestQuit() { quit = true; }
 bool QuitRequested() { return quit || interrupted; }
+bool Waiting() { return count > 0; }
 
 void Clear() {
   head = count = 0;

@@ -46,6 +46,7 @@ extern std::string caption;            // fixed part of the window title
 
 namespace pacing {
 extern std::uint64_t ticksDone;        // TickDone calls so far
+extern std::int32_t ticksPerSecondCap; // 0 = unpaced
 }  // namespace pacing
 
 namespace keyboard {
@@ -56,6 +57,8 @@ void PushExtended(std::uint8_t scanCode);
 // The window was closed or Ctrl-C pressed: from now on every read answers Esc.
 void RequestQuit();
 bool QuitRequested();
+// True when a key code is queued.
+bool Waiting();
 // Empties the queue and forgets a quit request (graphics mode was left).
 void Clear();
 // Set by the Ctrl-C handler; the keyboard turns it into a quit request.
@@ -94,4 +97,7 @@ void Close();
 void Pump(std::uint64_t ticks, bool pictureChanged);
 // Blocks until some event has arrived (ReadKey with an empty queue).
 void AwaitEvent();
+// Lets at most microseconds pass, answering the window's events meanwhile
+// (the pacing of a slow world); may return sooner.
+void Idle(std::int64_t microseconds);
 }  // namespace window

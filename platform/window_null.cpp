@@ -2,6 +2,9 @@
 // the hooks tests drive it with. Keys come only from what a test queued; once
 // they run out the keyboard answers Esc, so a scripted run always ends instead
 // of waiting forever.
+#include <chrono>
+#include <thread>
+
 #include "platform/platform_local.h"
 #include "platform/testing.h"
 
@@ -21,6 +24,8 @@ void Pump(std::uint64_t /*ticks*/, bool /*pictureChanged*/) {
   if (pollObserver != nullptr) pollObserver();
   if (pollLimit >= 0 && polls >= pollLimit) keyboard::RequestQuit();
 }
+
+void Idle(std::int64_t microseconds) { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
 
 void AwaitEvent() { keyboard::RequestQuit(); }
 

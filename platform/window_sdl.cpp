@@ -1,75 +1,131 @@
 // The window backend: shows the visual page in a real SDL2 window at a monitor's
-// 4:3 shape, and turns its key presses into PC key codes. The only file that
-// knows about SDL.
+// 4:3 shape with the control panel beside it, and turns its key presses into PC
+// key codes. The only files that know about SDL are this one and the panel's.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "platform/keymap.h"
+#include "platform/panel_local.h"
 #include "platform/platform_local.h"
+#include "platform/window_layout.h"
 
 namespace window {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+bool videoUp = false;  // SDL's video stays up from the first window to the program's end
 SDL_Window* sdlWindow = nullptr;
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
+SDL_Texture* pageTexture = nullptr;    // the visual page, one texel per emulated pixel
+SDL_Texture* scaledTexture = nullptr;  // the page enlarged by whole factors
+int scaledX = 0, scaledY = 0;          // its factors
+bool panelShown = false;
 
 bool dirty = true;               // the picture differs from what was last shown
+int framesOwed = 0;              // frames the panel needs to answer the mouse
 Clock::time_point lastPresent{};
 Clock::duration presentCost{};   // how long a frame takes to show, smoothed over the last few
 Clock::time_point lastPump{};
 Clock::time_point rateStart{};
 long ticksThisSecond = 0;
+long measuredRate = 0;
 
 Clock::duration frame = std::chrono::microseconds(16667);  // the display's refresh period
 constexpr auto kSlowestFrame = std::chrono::milliseconds(500);
 constexpr auto kPumpEvery = std::chrono::milliseconds(2);
 constexpr int kIdleWaitMs = 4;
+constexpr int kFramesPerInput = 3;  // a press, a release and the answer to it
 
-// Largest 4:3 rectangle in the window, with an integer vertical scale where one fits.
-SDL_Rect PictureRect() {
+// The enlarged page as a render target, remade when the window's size asks for other factors.
+bool EnsureScaledTexture(int factorX, int factorY) {
+  if (scaledTexture != nullptr && factorX == scaledX && factorY == scaledY) return true;
+  if (scaledTexture != nullptr) SDL_DestroyTexture(scaledTexture);
+  scaledTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    surface::width * factorX, surface::height * factorY);
+  if (scaledTexture == nullptr) return false;
+  SDL_SetTextureScaleMode(scaledTexture, SDL_ScaleModeLinear);
+  scaledX = factorX;
+  scaledY = factorY;
+  return true;
+}
+
+void UploadPage() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(pageTexture, nullptr, &pixels, &pitch) != 0) return;
+  const auto* page = reinterpret_cast<const std::uint8_t*>(surface::pages[surface::visualPage]);
+  for (int y = 0; y < surface::height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    const std::uint8_t* source = page + y * surface::width;
+    for (int x = 0; x < surface::width; ++x) row[x] = 0xFF000000u | surface::palette[source[x]];
+  }
+  SDL_UnlockTexture(pageTexture);
+}
+
+WindowLayout CurrentLayout() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  int ph = std::min(h, w * 3 / 4);
-  if (ph >= surface::height) ph = ph / surface::height * surface::height;
-  const int pw = ph * 4 / 3;
-  return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+  return LayOutWindow(w, h, surface::width, surface::height, panelShown);
+}
+
+// Whole factors with every pixel copied, then linear filtering to the picture's size.
+void DrawPicture(const WindowLayout& layout) {
+  const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
+  if (!EnsureScaledTexture(layout.prescaleX, layout.prescaleY) || SDL_SetRenderTarget(renderer, scaledTexture) != 0) {
+    SDL_RenderCopy(renderer, pageTexture, nullptr, &target);  // no render targets: one plain step
+    return;
+  }
+  SDL_RenderCopy(renderer, pageTexture, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderCopy(renderer, scaledTexture, nullptr, &target);
+}
+
+void ResizeFor(bool withPanel, const WindowLayout& layout) {
+  panelShown = withPanel;
+  int w = layout.picture.w, h = layout.picture.h;
+  if (withPanel) {
+    SDL_Rect usable{0, 0, w + kPanelWidth, kPanelMinHeight};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(sdlWindow)), &usable);
+    w += kPanelWidth;
+    h = std::max(h, std::min(kPanelMinHeight, usable.h));
+  }
+  SDL_SetWindowSize(sdlWindow, w, h);
+  dirty = true;
 }
 
 void Present() {
   const auto start = Clock::now();
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    const auto* page = reinterpret_cast<const std::uint8_t*>(surface::pages[surface::visualPage]);
-    for (int y = 0; y < surface::height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      const std::uint8_t* source = page + y * surface::width;
-      for (int x = 0; x < surface::width; ++x) row[x] = 0xFF000000u | surface::palette[source[x]];
-    }
-    SDL_UnlockTexture(texture);
-  }
+  UploadPage();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  const SDL_Rect target = PictureRect();
-  SDL_RenderCopy(renderer, texture, nullptr, &target);
+  const WindowLayout layout = CurrentLayout();
+  DrawPicture(layout);
+  panel::Request request = panel::Request::kNone;
+  if (layout.panel.w > 0) request = panel::Draw(layout.panel, measuredRate);
   SDL_RenderPresent(renderer);
   lastPresent = Clock::now();
   // One slow frame (the window mapped, the display busy) must not stall the picture.
   presentCost = (presentCost * 3 + (lastPresent - start)) / 4;
   dirty = false;
+  if (framesOwed > 0) {
+    --framesOwed;
+    dirty = true;
+  }
+  if (request == panel::Request::kHide) ResizeFor(false, layout);
 }
 
-// A frame at most once per refresh of the display, and never more often than
-// keeps showing it under about 2% of the time, so the picture cannot hold the
-// world back; but at least two a second, or the window would look frozen.
-bool FrameDue(Clock::time_point now) {
-  const auto interval = std::clamp<Clock::duration>(presentCost * 48, frame, kSlowestFrame);
+// A running world gets a frame at most once per refresh of the display, and
+// never more often than keeps showing it under about 2% of the time, so the
+// picture cannot hold the world back; but at least two a second, or the window
+// would look frozen. A held world, or a hand on the panel, gets every refresh.
+bool FrameDue(Clock::time_point now, bool worldRunning) {
+  const auto budget = worldRunning && framesOwed == 0 ? presentCost * 48 : Clock::duration{};
+  const auto interval = std::clamp<Clock::duration>(budget, frame, kSlowestFrame);
   return now - lastPresent >= interval;
 }
 
@@ -82,11 +138,26 @@ void OnKey(const SDL_KeyboardEvent& key) {
   if (codes.count == 2) keyboard::PushExtended(codes.code[1]);
 }
 
+void OnMouse(const SDL_Event& event) {
+  // With the panel hidden, a click on the window brings it back.
+  if (!panelShown && event.type == SDL_MOUSEBUTTONDOWN) {
+    ResizeFor(true, CurrentLayout());
+    return;
+  }
+  if (panelShown && panel::TakeEvent(event)) {
+    framesOwed = kFramesPerInput;
+    dirty = true;
+  }
+}
+
 void Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: keyboard::RequestQuit(); break;
     case SDL_KEYDOWN: OnKey(event.key); break;
-    case SDL_WINDOWEVENT: dirty = true; break;
+    case SDL_WINDOWEVENT: panel::TakeEvent(event); dirty = true; break;
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+      OnMouse(event);
+      break;
     default: break;
   }
 }
@@ -94,8 +165,9 @@ void Handle(const SDL_Event& event) {
 void UpdateTitle(Clock::time_point now) {
   if (now - rateStart < std::chrono::seconds(1)) return;
   const double seconds = std::chrono::duration<double>(now - rateStart).count();
-  const long rate = static_cast<long>(ticksThisSecond / seconds + 0.5);
-  const std::string title = surface::caption + " \xe2\x80\x94 " + std::to_string(rate) + " ticks/s";
+  measuredRate = static_cast<long>(ticksThisSecond / seconds + 0.5);
+  std::string title = surface::caption + " - " + std::to_string(measuredRate) + " ticks/s";
+  if (panel::paused) title += " - paused";
   SDL_SetWindowTitle(sdlWindow, title.c_str());
   rateStart = now;
   ticksThisSecond = 0;
@@ -126,11 +198,11 @@ bool IsInvisible(const char* driver) {
   return name == "offscreen" || name == "dummy";
 }
 
-}  // namespace
-
-bool Open(std::string& reason) {
+// Shutting video down and starting it again for every world raced in SDL's X11
+// driver now and then, so it is started once and left up until the program ends.
+bool StartVideo(std::string& reason) {
+  if (videoUp) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the console's to handle
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels
   if (!ChooseVideoDriver(reason)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = std::string("no window can be opened (") + SDL_GetError() + ")";
@@ -141,38 +213,70 @@ bool Open(std::string& reason) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  sdlWindow = SDL_CreateWindow(surface::caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
-                               720, SDL_WINDOW_RESIZABLE);
-  if (sdlWindow != nullptr) renderer = SDL_CreateRenderer(sdlWindow, -1, 0);
+  videoUp = true;
+  std::atexit(SDL_Quit);
+  return true;
+}
+
+void DestroyWindow() {
+  if (scaledTexture != nullptr) SDL_DestroyTexture(scaledTexture);
+  if (pageTexture != nullptr) SDL_DestroyTexture(pageTexture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
+  scaledTexture = pageTexture = nullptr;
+  renderer = nullptr;
+  sdlWindow = nullptr;
+  scaledX = scaledY = 0;
+}
+
+bool CreateWindow(std::string& reason) {
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const FirstWindow first =
+      ChooseFirstWindow(usable.w, usable.h, surface::height, panel::shownAtStart);
+  panelShown = first.panelShown;
+  sdlWindow = SDL_CreateWindow(surface::caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               first.width, first.height, SDL_WINDOW_RESIZABLE);
+  if (sdlWindow != nullptr) renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (sdlWindow != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(sdlWindow, -1, 0);
   if (renderer != nullptr)
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                surface::width, surface::height);
-  if (texture == nullptr) {
-    reason = std::string("no window can be opened (") + SDL_GetError() + ")";
-    Close();
-    return false;
+    pageTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    surface::width, surface::height);
+  if (pageTexture != nullptr) {
+    SDL_SetTextureScaleMode(pageTexture, SDL_ScaleModeNearest);
+    return true;
   }
+  reason = std::string("no window can be opened (") + SDL_GetError() + ")";
+  DestroyWindow();
+  return false;
+}
+
+}  // namespace
+
+bool Open(std::string& reason) {
+  if (!StartVideo(reason)) return false;
+  // A window the display server refused once is asked for once more.
+  if (!CreateWindow(reason) && !CreateWindow(reason)) return false;
   SDL_SetWindowMinimumSize(sdlWindow, 320, 240);
   SDL_DisplayMode display{};
   const bool knowsRate = SDL_GetWindowDisplayMode(sdlWindow, &display) == 0 && display.refresh_rate > 0;
   frame = std::chrono::microseconds(1'000'000 / (knowsRate ? display.refresh_rate : 60));
+  panel::paused = panel::stepPending = false;
+  panel::Open(sdlWindow, renderer);
   SDL_RaiseWindow(sdlWindow);
   SDL_SetWindowInputFocus(sdlWindow);
   rateStart = lastPump = Clock::now();
-  ticksThisSecond = 0;
+  ticksThisSecond = measuredRate = 0;
   presentCost = {};
+  framesOwed = kFramesPerInput;  // the panel's first frame lays itself out
   Present();
   return true;
 }
 
 void Close() {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
-  texture = nullptr;
-  renderer = nullptr;
-  sdlWindow = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  panel::Close();
+  DestroyWindow();
+  panel::paused = panel::stepPending = false;
 }
 
 void Pump(std::uint64_t ticks, bool pictureChanged) {
@@ -188,7 +292,7 @@ void Pump(std::uint64_t ticks, bool pictureChanged) {
   }
   lastPump = now;
   while (SDL_PollEvent(&event) != 0) Handle(event);
-  if (dirty && FrameDue(now)) Present();
+  if (dirty && FrameDue(now, ticks > 0)) Present();
   UpdateTitle(now);
 }
 
@@ -196,8 +300,18 @@ void AwaitEvent() {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, 100) != 0) Handle(event);
   while (SDL_PollEvent(&event) != 0) Handle(event);
-  if (dirty && FrameDue(Clock::now())) Present();
+  if (dirty && FrameDue(Clock::now(), false)) Present();
   if (keyboard::interrupted) keyboard::RequestQuit();
+}
+
+void Idle(std::int64_t microseconds) {
+  SDL_Event event;
+  const int ms = static_cast<int>(std::clamp<std::int64_t>(microseconds / 1000, 0, 10));
+  if (SDL_WaitEventTimeout(&event, ms) != 0) Handle(event);
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+  const auto now = Clock::now();
+  if (dirty && FrameDue(now, false)) Present();
+  UpdateTitle(now);
 }
 
 }  // namespace window

@@ -187,6 +187,8 @@
       if (typedInput.length > 0) return Promise.resolve(typedInput.shift());
       return new Promise(resolve => { inputWaiter = resolve; }).then(() => typedInput.shift());
     },
+    // Lines finished while the world ran are no answers to the questions that follow.
+    dropTypedInput() { typedInput.length = 0; },
     openScreen(width, height) {
       native.width = width;
       native.height = height;

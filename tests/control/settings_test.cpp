@@ -16,7 +16,8 @@ class Settings : public ::testing::Test {
   void SetUp() override { Clear(); }
   void TearDown() override { Clear(); }
   static void Clear() {
-    for (const char* name : {"VANTREL_ADAPTER", "VANTREL_SEED", "VANTREL_TPS", "VANTREL_CPU"}) unsetenv(name);
+    for (const char* name : {"VANTREL_ADAPTER", "VANTREL_SEED", "VANTREL_TPS", "VANTREL_CPU", "VANTREL_PANEL"})
+      unsetenv(name);
   }
 };
 
@@ -38,6 +39,9 @@ TEST_F(Settings, AcceptsValidValuesAndNamesTheSettingOfABadOne) {
       {"VANTREL_TPS", "1000001", false},    {"VANTREL_TPS", "fast", false},
       {"VANTREL_CPU", "plain", true},       {"VANTREL_CPU", "auto", true},
       {"VANTREL_CPU", "avx2", false},       {"VANTREL_CPU", "", false},
+      {"VANTREL_PANEL", "on", true},        {"VANTREL_PANEL", "off", true},
+      {"VANTREL_PANEL", "OFF", false},      {"VANTREL_PANEL", "", false},
+      {"VANTREL_PANEL", "0", false},
   };
   for (const SettingCase& c : cases) {
     Clear();
@@ -47,6 +51,30 @@ TEST_F(Settings, AcceptsValidValuesAndNamesTheSettingOfABadOne) {
     if (!c.valid) {
       EXPECT_EQ(message.rfind(c.name, 0), 0u) << message;
       EXPECT_EQ(message.find('\n'), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Settings, ABadValueIsEchoedWithItsControlCharactersEscaped) {
+  const struct {
+    const char* value;
+    const char* shown;
+  } cases[] = {
+      {"vga\nrm -rf", "\"vga\\nrm -rf\""},
+      {"\x1b[2Jcga", "\"\\x1B[2Jcga\""},
+      {"a\tb\rc\x7f", "\"a\\tb\\rc\\x7F\""},
+      {"back\\slash", "\"back\\\\slash\""},
+      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"VANTREL_ADAPTER", "VANTREL_SEED", "VANTREL_TPS", "VANTREL_PANEL"}) {
+      Clear();
+      setenv(name, c.value, 1);
+      std::string message;
+      ASSERT_FALSE(ReadSettings(message)) << name;
+      EXPECT_NE(message.find(c.shown), std::string::npos) << name << ": " << message;
+      for (const char ch : message)
+        EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << name << ": " << message;
     }
   }
 }

@@ -57,9 +57,11 @@ cga_bug=FFFFFF
 e2e_run cga VANTREL_ADAPTER=cga VANTREL_SEED=5 VANTREL_TPS=20
 e2e_dialog cga 8 1 1 1 n 5
 e2e_wait_window
+E2E_PALETTE="000000 55FFFF $cga_food $cga_bug"
 e2e_measure_picture cga0
 e2e_expect_picture_shape 200
-[ "${E2E_PW}x${E2E_PH}" = 800x600 ] || e2e_fail "CGA picture ${E2E_PW}x${E2E_PH}, expected 800x600"
+# 1024 rows of display hold four per emulated row (800); 4:3 of that is 1066 wide.
+[ "${E2E_PW}x${E2E_PH}" = 1066x800 ] || e2e_fail "CGA picture ${E2E_PW}x${E2E_PH}, expected 1066x800"
 e2e_world cga0 320 200
 food=$(e2e_count cga0 $cga_food)
 awk -v f="$food" 'BEGIN { exit !(f >= 0.09 * 64000 && f <= 0.105 * 64000) }' ||
@@ -88,6 +90,7 @@ e2e_wait_window_gone
 e2e_run herc VANTREL_ADAPTER=hercmono VANTREL_SEED=9 VANTREL_TPS=20
 e2e_dialog herc 7 1 1 1 n 5
 e2e_wait_window
+E2E_PALETTE="000000 FFFFFF"
 e2e_measure_picture herc0
 e2e_expect_picture_shape 348
 e2e_world herc0 720 348

@@ -137,7 +137,8 @@ e2e_run() {
     esac
     shift
   done
-  local settings=(-u DISPLAY -u VANTREL_ADAPTER -u VANTREL_SEED -u VANTREL_TPS -u VANTREL_SAVE)
+  # The panel is left out unless a test asks for it, so that the window is the picture alone.
+  local settings=(-u DISPLAY -u VANTREL_ADAPTER -u VANTREL_SEED -u VANTREL_TPS -u VANTREL_SAVE VANTREL_PANEL=off)
   [ $with_display -eq 1 ] && [ -n "$E2E_DISPLAY" ] && settings+=("DISPLAY=$E2E_DISPLAY")
   local arguments=()
   while [ $# -gt 0 ]; do
@@ -315,6 +316,35 @@ e2e_key() {
   e2e_x xdotool key --delay 30 "$@"
 }
 
+# Clicks the left mouse button at X,Y of the window, as a hand on the mouse would.
+e2e_click() {
+  e2e_log "click at $1,$2 of the window"
+  e2e_x xdotool mousemove $((E2E_WX + $1)) $((E2E_WY + $2)) click 1
+}
+
+# The control panel's controls, at their fixed places from the panel's top-left
+# corner (the panel is the window's right strip, 256 pixels wide).
+E2E_PANEL_WIDTH=256
+declare -A E2E_PANEL=([pause]="66 20" [step]="190 20" [screenshot]="66 48" [hide]="190 48"
+  [slowest]="10 73")
+
+# Clicks a control of the panel by name (pause, step, screenshot, hide, slowest).
+e2e_panel_click() {
+  local at
+  read -r -a at <<<"${E2E_PANEL[$1]}"
+  e2e_click $((E2E_WW - E2E_PANEL_WIDTH + at[0])) "${at[1]}"
+}
+
+# Clicks the screenshot button of run RUN's panel, waits for the file name in
+# the terminal and prints it.
+e2e_panel_screenshot() {
+  local run=$1 before
+  before=$(e2e_count_lines "$run" "screenshot: ")
+  e2e_panel_click screenshot
+  e2e_wait_lines "$run" "screenshot: " $((before + 1)) 10
+  e2e_screen "$run" all | sed -n 's/^screenshot: //p' | tail -n 1
+}
+
 # Closes the window as a window manager's close button would.
 e2e_close_window() { /usr/bin/python3 "$E2E_DIR/screen.py" close-window "$E2E_DISPLAY" "$E2E_WID"; }
 
@@ -351,9 +381,15 @@ e2e_measure_picture() {
   e2e_log "picture ${E2E_PW}x${E2E_PH} at ${E2E_PX},${E2E_PY}"
 }
 
-# Samples shot NAME back into the emulated screen COLS x ROWS: $E2E_ART/NAME.ppm.
+# The colours a shot is read back in: those of the world and the text on VGA;
+# a test of another adapter sets its own.
+E2E_PALETTE="000000 $VGA_FOOD $VGA_BUG AA0000 $VGA_TEXT"
+
+# Samples shot NAME back into the emulated screen COLS x ROWS, every sample the
+# nearest colour of E2E_PALETTE: $E2E_ART/NAME.ppm.
 e2e_world() {
-  e2e_py world "$E2E_ART/$1.png" "$E2E_PX" "$E2E_PY" "$E2E_PW" "$E2E_PH" "$2" "$3" "$E2E_ART/$1.ppm"
+  # shellcheck disable=SC2086 # the palette is a list of words
+  e2e_py world "$E2E_ART/$1.png" "$E2E_PX" "$E2E_PY" "$E2E_PW" "$E2E_PH" "$2" "$3" "$E2E_ART/$1.ppm" $E2E_PALETTE
 }
 
 # Shot NAME, sampled as a COLS x ROWS grid, until PREDICATE NAME succeeds.

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Extinction with "restart" answered yes: the window closes and the dialog comes
-# back in the terminal, banner first, on a cleared screen; from there a new world
-# opens, or the end of input ends the program.
+# back in the terminal, banner first, on a cleared screen, and what was typed
+# into the terminal while the world ran answers none of its questions; from
+# there a new world opens (and Esc leaves the line that repeats it), or the end
+# of input ends the program.
 source "$(dirname "$0")/lib.sh"
 e2e_begin restart
 e2e_start_x
+E2E_PALETTE="000000 55FFFF FF55FF FFFFFF"
 
 # A seed whose three bugs die out soon when hardly any food grows back, found
 # with the lab tool, which runs the same world as the program for a seed.
@@ -33,6 +36,9 @@ die_out() {
     e2e_measure_picture "$run-world"
     e2e_world "$run-world" 320 200
     [ "$(e2e_count "$run-world" FF55FF)" -gt 3000 ] || e2e_fail "$run: the world shows no food"
+    # Typed into the terminal, not the window: it must not answer the next dialog.
+    e2e_answer "$run" 7
+    e2e_answer "$run" 8
   fi
   e2e_wait_window_gone $((seconds + 30))
   e2e_wait_prompt "$run" "Initial number of bugs: " $((seconds + 30))
@@ -53,7 +59,7 @@ $screen"
 die_out again 6 look
 e2e_dialog again 2 1 1 1 n 5
 e2e_wait_window
-[[ "$(e2e_title)" == "VANTREL — seed $seed"* ]] || e2e_fail "the new window's title \"$(e2e_title)\" lacks the seed"
+[[ "$(e2e_title)" =~ ^VANTREL\ -\ seed\ $seed(\ -\ .*)?$ ]] || e2e_fail "the new window's title \"$(e2e_title)\" lacks the seed"
 e2e_measure_picture again-second
 e2e_expect_picture_shape 200
 # The new world starts from a cleared screen: all its food is the seed's first
@@ -67,6 +73,9 @@ read -r _ screen_only < <(e2e_py diff "$E2E_ART/lab-second.png" "$E2E_ART/again-
 e2e_key Escape
 e2e_expect_exit again 0
 e2e_wait_window_gone
+# The last line names the world that ran, so that it can be run again.
+[ "$(e2e_last_line again)" = "seed $seed, answers 2 1 1 1 n 5" ] ||
+  e2e_fail "the program's last line is \"$(e2e_last_line again)\", not the seed and the answers"
 
 # ---- The dialog again, then Ctrl-D at its first prompt.
 die_out eof 2

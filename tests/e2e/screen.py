@@ -2,16 +2,26 @@
 """Reads screenshots of the vantrel window back into what a person sees there,
 and closes the window as a person would.
 
-The window scales the emulated screen up by uneven factors, so the shot is
-sampled at the centre of every emulated pixel to recover the world as a grid
-of colours; the statistics pages are read back as text with the program's own
-8x8 font. Subcommands (one measurement each, printed on stdout):
+The window enlarges the emulated screen by whole factors and then filters it
+linearly to its 4:3 size, so an emulated pixel's edges are blended with its
+neighbours'. The shot is sampled at the centre of every emulated pixel, where
+its own colour dominates, and each sample is taken as the nearest colour of the
+palette given, to recover the world as a grid of colours; the statistics pages
+are read back as text with the program's own 8x8 font. Subcommands (one
+measurement each, printed on stdout):
 
   rect SHOT.png X Y W H           non-black bounding box inside the window at
                                   X,Y (W x H): "x y w h" relative to the window
-  world SHOT.png X Y W H COLS ROWS OUT.ppm
+  world SHOT.png X Y W H COLS ROWS OUT.ppm [RRGGBB...]
                                   the picture area X,Y,W,H (screen coordinates)
-                                  sampled into a COLS x ROWS grid, saved as PPM
+                                  sampled into a COLS x ROWS grid, each sample
+                                  the nearest of the colours given (as shot
+                                  when none is), saved as PPM
+  coverage IMAGE                  for every blot with green in it (the bugs of
+                                  the 16-colour modes): "cx cy rows width",
+                                  its height in rows and its width across its
+                                  middle row, counted in whole bug pixels, a
+                                  blended one by its share of bug green (0xAA)
   colours IMAGE                   "RRGGBB count" for every colour, most first
   count IMAGE RRGGBB              how many pixels have that colour
   bbox IMAGE RRGGBB               "x0 y0 x1 y1" of that colour, or "none"
@@ -95,15 +105,26 @@ def cmd_rect(shot, x, y, w, h):
         print(left, top - y, right - left + 1, bottom - top + 1)
 
 
-def cmd_world(shot, x, y, w, h, cols, rows, out):
+def nearest(rgb, palette):
+    return min(palette, key=lambda p: sum((a - b) ** 2 for a, b in zip(rgb, p)))
+
+
+def cmd_world(shot, x, y, w, h, cols, rows, out, palette=()):
     img = load(shot)
     grid = bytearray()
+    colours = [colour(c) for c in palette]
+    snapped = {}
     # The centre of each emulated pixel falls inside the screen pixel that shows it.
     xs = [x + int((c + 0.5) * w / cols) for c in range(cols)]
     for r in range(rows):
         sy = y + int((r + 0.5) * h / rows)
         for sx in xs:
-            grid += pixel(img, sx, sy)
+            rgb = pixel(img, sx, sy)
+            if colours:
+                if rgb not in snapped:
+                    snapped[rgb] = nearest(rgb, colours)
+                rgb = snapped[rgb]
+            grid += rgb
     with open(out, "wb") as f:
         f.write(b"P6\n%d %d\n255\n" % (cols, rows))
         f.write(grid)
@@ -148,8 +169,8 @@ def cmd_bbox(path, hexcode):
     print(min(xs), min(ys), max(xs), max(ys))
 
 
-def cmd_squares(path, hexcode):
-    found = cells(load(path), hexcode)
+def blots(found):
+    """The connected blots (8-neighbour) of a set of cells, taking them out of it."""
     while found:
         start = found.pop()
         blot = [start]
@@ -163,10 +184,26 @@ def cmd_squares(path, hexcode):
                         found.remove(n)
                         blot.append(n)
                         queue.append(n)
+        yield blot
+
+
+def cmd_squares(path, hexcode):
+    for blot in blots(cells(load(path), hexcode)):
         xs = [p[0] for p in blot]
         ys = [p[1] for p in blot]
         print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2,
               max(xs) - min(xs) + 1, max(ys) - min(ys) + 1, len(blot))
+
+
+def cmd_coverage(path):
+    w, _, body = load(path)
+    green = {((i // 3) % w, (i // 3) // w): body[i] for i in range(1, len(body), 3) if body[i] > 0}
+    for blot in blots(set(green)):
+        ys = sorted({p[1] for p in blot})
+        xs = [p[0] for p in blot]
+        middle = ys[len(ys) // 2]
+        width = sum(green[p] for p in blot if p[1] == middle) / 0xAA
+        print((min(xs) + max(xs)) // 2, (ys[0] + ys[-1]) // 2, len(ys), "%.3f" % width)
 
 
 def load_font(path):
@@ -283,8 +320,10 @@ def main(argv):
     ints = lambda items: [int(v) for v in items]
     if name == "rect" and len(args) == 5:
         cmd_rect(args[0], *ints(args[1:]))
-    elif name == "world" and len(args) == 8:
-        cmd_world(args[0], *ints(args[1:7]), args[7])
+    elif name == "world" and len(args) >= 8:
+        cmd_world(args[0], *ints(args[1:7]), args[7], args[8:])
+    elif name == "coverage" and len(args) == 1:
+        cmd_coverage(args[0])
     elif name == "colours" and len(args) == 1:
         cmd_colours(args[0])
     elif name == "count" and len(args) == 2:

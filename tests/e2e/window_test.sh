@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The world in its window: a 4:3 picture letterboxed in the window, food on about
-# a tenth of it, bugs as 3x3 squares, the same world as the lab tool's for the
+# The world in its window (the panel left out): the largest 4:3 picture, whole
+# rows tall, that fits the display, food on about a tenth of it, bugs as 3x3
+# squares of equal size on the screen, the same world as the lab tool's for the
 # seed, a key that reaches the program, and Esc that ends it.
 source "$(dirname "$0")/lib.sh"
 e2e_begin window
@@ -14,12 +15,14 @@ e2e_run world VANTREL_SEED=$seed VANTREL_TPS=20
 e2e_dialog world $bugs 1 1 1 n 5
 e2e_wait_window
 
-[ "${E2E_WW}x${E2E_WH}" = 960x720 ] || e2e_fail "the window is ${E2E_WW}x${E2E_WH}, expected 960x720"
+# The display is 1280x1024: 1024 rows hold two screen rows per emulated row
+# (700), and 4:3 of that is 933 wide.
+[ "${E2E_WW}x${E2E_WH}" = 933x700 ] || e2e_fail "the window is ${E2E_WW}x${E2E_WH}, expected 933x700"
 [ -z "$(e2e_screen world | tr -d '[:space:]')" ] ||
   e2e_fail "the terminal was not cleared when the window opened: $(e2e_screen world)"
 
 # ---- The picture: the emulated 640x350 screen at 4:3, scaled by a whole number
-# vertically (the largest that fits), centred with black bars.
+# vertically (the largest that fits), filling the window.
 e2e_measure_picture world0
 e2e_expect_picture_shape 350
 [ "$E2E_PH" -eq 700 ] || e2e_fail "picture height $E2E_PH, expected 700 (twice 350 rows)"
@@ -40,12 +43,17 @@ bug_pixels=$(awk '{ n += $5 } END { print n + 0 }' "$E2E_ART/world0.squares")
 [ "$squares" -ge $((bugs - 2)) ] && [ "$bug_pixels" -le $((bugs * 9)) ] && [ "$bug_pixels" -ge $(((bugs - 1) * 9)) ] ||
   e2e_fail "expected $bugs bug squares, found $squares 3x3 blots and $bug_pixels bug pixels: $(cat "$E2E_ART/world0.squares")"
 
-# On the screen itself a bug is twice as tall as an emulated pixel row and about
-# one and a half times as wide.
+# On the screen itself every bug is exactly 6 rows tall (two per emulated row)
+# and 3 x 933/640 = 4.375 pixels wide, its edge columns blended: 4.14 to 4.51
+# wherever it stands, the evenness linear filtering allows (copying whole
+# columns instead would make some bugs 4 pixels wide and others 5).
 /usr/bin/convert "$E2E_ART/world0.png" -crop "${E2E_PW}x${E2E_PH}+${E2E_PX}+${E2E_PY}" +repage "$E2E_ART/world0-picture.png"
-e2e_py squares "$E2E_ART/world0-picture.png" $VGA_BUG >"$E2E_ART/world0-picture.squares"
-odd=$(awk '$5 > 30 { next } !($4 == 6 && ($3 == 4 || $3 == 5))' "$E2E_ART/world0-picture.squares")
-[ -z "$odd" ] || e2e_fail "bug squares on the screen not 6 pixels tall and 4-5 wide: $odd"
+e2e_py coverage "$E2E_ART/world0-picture.png" >"$E2E_ART/world0-picture.coverage"
+single=$(awk '$4 < 6' "$E2E_ART/world0-picture.coverage")  # two bugs that touch make one blot
+[ "$(echo "$single" | grep -c .)" -ge $((bugs - 2)) ] ||
+  e2e_fail "expected $bugs bugs on the screen: $(cat "$E2E_ART/world0-picture.coverage")"
+odd=$(echo "$single" | awk '!($3 == 6 && $4 >= 4.1 && $4 <= 4.55)')
+[ -z "$odd" ] || e2e_fail "bugs on the screen not 6 rows tall and 4.1..4.55 pixels wide: $odd"
 
 # ---- The same seed gives the lab tool's world: the food on the screen is the
 # lab's first food less what the bugs have eaten since.
@@ -57,7 +65,7 @@ read -r lab_only screen_only < <(e2e_py diff "$E2E_ART/lab-tick0.png" "$E2E_ART/
 
 # ---- The title names the seed and the measured speed, held near the cap.
 deadline=$((SECONDS + $(e2e_seconds 15)))
-until [[ "$(e2e_title)" =~ ^VANTREL\ —\ seed\ $seed\ —\ ([0-9]+)\ ticks/s$ ]]; do
+until [[ "$(e2e_title)" =~ ^VANTREL\ -\ seed\ $seed\ -\ ([0-9]+)\ ticks/s$ ]]; do
   [ $SECONDS -lt $deadline ] || e2e_fail "the title \"$(e2e_title)\" never showed the speed"
   sleep 0.1
 done

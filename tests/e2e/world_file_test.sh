@@ -19,7 +19,7 @@ is_world() { [ "$(e2e_count "$1" $VGA_FOOD)" -gt 10000 ]; }
 e2e_run loaded VANTREL_TPS=1 VANTREL_SAVE=kept.world -- --load "$saved"
 e2e_wait_window
 [ -z "$(e2e_screen loaded all | tr -d '[:space:]')" ] || e2e_fail "the dialog ran: $(e2e_screen loaded)"
-case $(e2e_title) in "VANTREL — seed 31"*) ;; *) e2e_fail "title \"$(e2e_title)\" lacks the saved seed" ;; esac
+case $(e2e_title) in "VANTREL - seed 31"*) ;; *) e2e_fail "title \"$(e2e_title)\" lacks the saved seed" ;; esac
 e2e_measure_picture loaded-0
 e2e_wait_shot loaded-world 640 350 is_world "the loaded world"
 changed=$(e2e_py changed "$E2E_ART/loaded-world.ppm" "$E2E_ART/saved.ppm")

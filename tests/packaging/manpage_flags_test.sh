@@ -8,10 +8,11 @@ bin=${VANTREL_BIN:?}
 
 # Each program, run from the build and the source tree as installed it would be;
 # its page is man/NAME.6.
-programs=(vantrel-lab vantrel-sweep vantrel-plot)
+programs=(vantrel vantrel-lab vantrel-sweep vantrel-plot)
 
 help_of() {
   case $1 in
+    vantrel) "$bin/vantrel" --help ;;
     vantrel-lab) "$bin/vantrel-lab" --help ;;
     vantrel-sweep) bash "$src/tools/sweep" --help ;;
     vantrel-plot) python3 "$src/tools/plot" --help ;;

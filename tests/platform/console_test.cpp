@@ -118,4 +118,29 @@ TEST(ConsoleEndOfInput, ATestThatRunsOutOfTypedAnswersFailsInsteadOfEndingWell) 
   EXPECT_THROW(ReadLine(), std::runtime_error);
 }
 
+// A read that fails (here standard input is a directory) is not the end of
+// input: the program says so in one line and ends with exit code 1.
+TEST(ConsoleReadErrorDeathTest, AReadErrorEndsTheProgramWithOneLineAndExitCode1) {
+  std::FILE* directory = std::fopen("/", "r");
+  ASSERT_NE(directory, nullptr);
+  SetConsoleFiles(directory, stdout);
+  EXPECT_EXIT(
+      {
+        SetEndOfInputHook(nullptr);
+        ReadNumber();
+      },
+      ::testing::ExitedWithCode(1), "^vantrel: cannot read standard input: Is a directory\n$");
+  SetConsoleFiles(stdin, stdout);
+  std::fclose(directory);
+}
+
+// Answers from a file or a pipe were typed ahead on purpose, for the questions.
+TEST_F(ConsoleTest, DroppingTypedAheadKeepsTheAnswersOfInputThatIsNoTerminal) {
+  Type("5\n7\n");
+  EXPECT_EQ(ReadNumber(), 5);
+  SkipLine();
+  DropTypedAhead();
+  EXPECT_EQ(ReadNumber(), 7);
+}
+
 }  // namespace

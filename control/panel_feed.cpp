@@ -1,0 +1,115 @@
+// The panel's feed: the world's tick count, its population and food history, and
+// the readout record filled when the window draws a frame.
+#include "control/panel_feed.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "control/globals.h"
+#include "platform/video.h"
+#include "population/movement.h"
+
+History history;
+
+namespace {
+
+std::int64_t tick = 0;
+std::int64_t historyFrom = 0;
+WorldParameters answers{};
+
+void Sample() { AddSample(static_cast<float>(population), static_cast<float>(FoodPixels())); }
+
+}  // namespace
+
+void ClearHistory() {
+  history.count = 0;
+  history.ticksPerSample = 1;
+  history.sinceSample = 0;
+}
+
+void AddSample(float populationValue, float foodValue) {
+  if (history.count == kHistorySize) {
+    // Keep ticks 0, 2K, 4K, ...: the sample being added falls on the new grid.
+    for (int i = 0; i < kHistorySize / 2; ++i) {
+      history.population[i] = history.population[2 * i];
+      history.food[i] = history.food[2 * i];
+    }
+    history.count = kHistorySize / 2;
+    history.ticksPerSample *= 2;
+  }
+  history.population[history.count] = populationValue;
+  history.food[history.count] = foodValue;
+  ++history.count;
+}
+
+// Sixteen byte-wide tallies, emptied before they can wrap: the compiler turns
+// the inner loop into vector compares, so a sample costs microseconds.
+std::int64_t FoodPixels() {
+  const std::uint8_t* page = PagePixels(0);
+  const auto colour = static_cast<std::uint8_t>(foodColor);
+  const std::int64_t n = static_cast<std::int64_t>(maxX + 1) * (maxY + 1);
+  constexpr std::int64_t kBlock = 255 * 16;
+  std::int64_t food = 0, i = 0;
+  while (i < n) {
+    const std::int64_t end = std::min(n, i + kBlock);
+    std::uint8_t lane[16] = {};
+    for (; i + 16 <= end; i += 16)
+      for (int k = 0; k < 16; ++k) lane[k] += page[i + k] == colour;
+    for (; i < end; ++i) food += page[i] == colour;
+    for (const std::uint8_t t : lane) food += t;
+  }
+  return food;
+}
+
+void StartPanelFeed(const WorldParameters& world, std::int64_t startTick) {
+  tick = historyFrom = startTick;
+  answers = world;
+  ClearHistory();
+  Sample();
+}
+
+void NoteTick() {
+  ++tick;
+  if (++history.sinceSample < history.ticksPerSample) return;
+  history.sinceSample = 0;
+  Sample();
+}
+
+std::int64_t WorldTick() { return tick; }
+
+void FillPanelReadout(PanelReadout& r) {
+  r.tick = tick;
+  r.population = population;
+  r.generation = currentGeneration;
+  r.fissions = totalFissions;
+  r.died = totalDied;
+  r.extinctions = extinctions;
+  r.food = FoodPixels();
+  r.screenPixels = static_cast<std::int64_t>(maxX + 1) * (maxY + 1);
+  r.seed = answers.seed;
+  r.bugs = answers.bugs;
+  r.standard = answers.standard;
+  r.multiplier = answers.multiplier;
+  r.rate = answers.rate;
+  r.restart = answers.restart;
+  r.newCount = answers.newCount;
+  for (double& t : r.turn) t = 0.0;
+  for (int i = 1; i <= population; ++i) {
+    double p[6];
+    TurnProbabilities(bugs[i], p);
+    for (int k = 0; k < 6; ++k) r.turn[k] += p[k];
+  }
+  for (double& t : r.turn) t = population > 0 ? t / population : 0.0;
+  r.populationHistory = {history.population, history.count};
+  r.foodHistory = {history.food, history.count};
+  r.historyFromTick = historyFrom;
+  r.ticksPerSample = history.ticksPerSample;
+}
+
+std::string RepeatLine(const WorldParameters& world) {
+  char line[96];
+  int n = std::snprintf(line, sizeof line, "seed %u, answers %d %d %d %d %c", world.seed, world.bugs, world.standard,
+                        world.multiplier, world.rate, world.restart ? 'y' : 'n');
+  if (!world.restart) std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " %d", world.newCount);
+  return line;
+}

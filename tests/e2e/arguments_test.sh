@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The command line and standard input as other programs treat them: --help and
+# --version answer on standard output with 0, anything unknown is refused in
+# one line with 1; standard input that cannot be read ends the program with 1.
+source "$(dirname "$0")/lib.sh"
+e2e_begin arguments
+vantrel=$VANTREL_BIN/vantrel
+
+# expect CODE STDOUT-PATTERN STDERR-LINE-PATTERN -- ARGS...: one run, nothing
+# typed; an empty pattern means nothing at all on that stream.
+expect() {
+  local code=$1 out=$2 err=$3
+  shift 4
+  local got=0
+  env -u DISPLAY "$vantrel" "$@" </dev/null >"$E2E_ART/out.txt" 2>"$E2E_ART/err.txt" || got=$?
+  [ "$got" -eq "$code" ] || e2e_fail "vantrel $*: exit code $got, expected $code"
+  if [ -n "$out" ]; then
+    grep -q -E -- "$out" "$E2E_ART/out.txt" || e2e_fail "vantrel $*: stdout \"$(cat "$E2E_ART/out.txt")\" lacks /$out/"
+  else
+    [ ! -s "$E2E_ART/out.txt" ] || e2e_fail "vantrel $*: wrote to stdout: $(cat "$E2E_ART/out.txt")"
+  fi
+  if [ -n "$err" ]; then
+    [ "$(wc -l <"$E2E_ART/err.txt")" -eq 1 ] && grep -q -E -- "$err" "$E2E_ART/err.txt" ||
+      e2e_fail "vantrel $*: stderr \"$(cat "$E2E_ART/err.txt")\" is not one line matching /$err/"
+  else
+    [ ! -s "$E2E_ART/err.txt" ] || e2e_fail "vantrel $*: wrote to stderr: $(cat "$E2E_ART/err.txt")"
+  fi
+}
+
+expect 0 '^Usage: vantrel \[--help \| --version \| --load FILE\]$' "" -- --help
+expect 0 'VANTREL_PANEL' "" -- --help
+expect 0 '^vantrel [0-9]+\.[0-9]+\.[0-9]+$' "" -- --version
+expect 1 '' '^vantrel: --bogus: unknown argument; see vantrel --help$' -- --bogus
+expect 1 '' '^vantrel: extra: unknown argument' -- --help extra
+expect 1 '' '^vantrel: extra: unknown argument' -- --version extra
+expect 1 '' '^vantrel: -h: unknown argument' -- -h
+
+# Standard input that is a directory: one line and exit 1, not the quiet end of input.
+got=0
+env -u DISPLAY "$vantrel" </ >"$E2E_ART/out.txt" 2>"$E2E_ART/err.txt" || got=$?
+[ "$got" -eq 1 ] || e2e_fail "standard input a directory: exit code $got, expected 1"
+[ "$(cat "$E2E_ART/err.txt")" = "vantrel: cannot read standard input: Is a directory" ] ||
+  e2e_fail "standard input a directory: stderr \"$(cat "$E2E_ART/err.txt")\""
+
+# A bad setting's value is shown with its control characters escaped.
+got=0
+env -u DISPLAY VANTREL_ADAPTER=$'vga\n\e[2J' "$vantrel" </dev/null 2>"$E2E_ART/err.txt" || got=$?
+[ "$got" -eq 1 ] && [ "$(wc -l <"$E2E_ART/err.txt")" -eq 1 ] &&
+  grep -q -F 'VANTREL_ADAPTER: unknown adapter "vga\n\x1B[2J"' "$E2E_ART/err.txt" ||
+  e2e_fail "a bad setting with control characters: exit $got, stderr \"$(cat -v "$E2E_ART/err.txt")\""
