@@ -30,3 +30,5 @@ std::uint32_t fixedSeed = 0;
 std::int16_t adapterSetting = kVga;
 bool adapterIsSet = false;
 const char* saveSetting = nullptr;
+
+TurnLimits turnLimits[kMaxBugs + 1];

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "population/bug.h"
+#include "population/movement.h"
 
 extern BugTable bugs;                     // live bugs in slots 1..population; creation, tick, death sweep
 extern std::uint8_t population;           // live bugs 0..100; world start, tick, death sweep
@@ -35,3 +36,8 @@ extern std::int16_t adapterSetting;       // the adapter VANTREL_ADAPTER chose (
                                           // a world started from a file
 extern bool adapterIsSet;                 // VANTREL_ADAPTER was given; settings
 extern const char* saveSetting;           // the world file VANTREL_SAVE names, or nullptr; settings
+
+// Derived state: worked out from the table, kept beside it for speed, and made
+// anew from it by RebuildDerivedState (world.h) after a table is loaded.
+extern TurnLimits turnLimits[kMaxBugs + 1];  // per slot, MoveBug's integer turn thresholds for the genes they
+                                             // were made from (slot 0 unused); MoveBug, RebuildTurnLimits

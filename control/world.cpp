@@ -10,6 +10,7 @@
 #include "platform/video.h"
 #include "population/creation.h"
 #include "population/drawing.h"
+#include "population/movement.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ bool StartWorld(const WorldParameters& parameters) {
   ResetCounters();
   extinctions = 0;
   return true;
+}
+
+void RebuildDerivedState() {
+  RebuildTurnLimits(bugs, population);
+  RecountEmptyPixels();
 }
 
 void ResetCounters() {

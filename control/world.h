@@ -24,5 +24,11 @@ WorldParameters DefaultWorldParameters();
 // counters. False when graphics mode cannot be entered (GraphErrorText says why).
 bool StartWorld(const WorldParameters& parameters);
 
+// Makes everything the world keeps beside its table and its pages anew from
+// them: each slot's turn limits, each page's count of empty pixels. A world
+// loaded from a snapshot (bugs, population, the pages) goes on exactly once
+// this has run.
+void RebuildDerivedState();
+
 // currentGeneration 1, totalFissions 0, totalDied 0.
 void ResetCounters();

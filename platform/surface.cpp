@@ -19,6 +19,13 @@ std::int16_t visualPage = 0;
 std::uint32_t palette[256];
 bool graphicsOpen = false;
 std::string caption = "VANTREL";
+std::uint8_t squareClass[256];
+std::int16_t squareClassColour = -1;
+
+void MakeSquareClasses(std::uint8_t colour) {
+  for (int c = 0; c < 256; ++c) squareClass[c] = static_cast<std::uint8_t>((c == colour) + 16 * (c == 0));
+  squareClassColour = colour;
+}
 
 namespace {
 
@@ -124,6 +131,14 @@ void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
 }
 
 std::int32_t EmptyPixelCount() { return static_cast<std::int32_t>(*activeEmpty); }
+
+void RecountEmptyPixels() {
+  for (int p = 0; p < 2; ++p) {
+    std::uint32_t empty = 0;
+    for (std::int32_t i = 0; i < width * height; ++i) empty += pages[p][i] == Pixel{0};
+    emptyCount[p] = empty;
+  }
+}
 
 std::uint32_t PaletteColour(std::int16_t index) { return palette[static_cast<std::uint8_t>(index)]; }
 

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
+#include "control/globals.h"
 #include "control/random.h"
 
 namespace {
@@ -49,12 +51,48 @@ void TurnProbabilities(const Bug& bug, double probability[6]) {
   for (int k = 0; k < 6; ++k) probability[k] = weight[k] / sum;
 }
 
-void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
+namespace {
+
+std::uint64_t GeneKey(const Bug& bug) {
+  // One word from the first gene on; the field after the genes is masked off.
+  std::uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(&bug) + offsetof(Bug, genes), sizeof word);
+  return (word & 0xFFFFFFFFFFFFull) | kTurnLimitsMade;
+}
+
+// Out of line: made only when a bug's genes change, and kept apart from the move.
+[[gnu::noinline]] void MakeTurnLimits(const Bug& bug, TurnLimits& limits) {
   double c[6];
   RunningSums(bug, c);
-  const double r = RandomReal();
+  for (int k = 0; k < 5; ++k) limits.below[k] = RealDrawsBelow(c[k]);
+  limits.genes = GeneKey(bug);
+}
+
+// A bug of the table has its limits kept in its slot, made anew whenever its
+// genes are no longer those they were made from; any other record gets them
+// made for this move.
+const TurnLimits& LimitsOf(const Bug& bug, TurnLimits& scratch) {
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&bug) - reinterpret_cast<std::uintptr_t>(&bugs[1]);
+  TurnLimits* limits = &scratch;
+  if (offset < kMaxBugs * sizeof(Bug)) limits = &turnLimits[1 + offset / sizeof(Bug)];
+  if (limits->genes != GeneKey(bug)) [[unlikely]] MakeTurnLimits(bug, *limits);
+  return *limits;
+}
+
+}  // namespace
+
+void RebuildTurnLimits(const BugTable& table, std::uint8_t count) {
+  for (int slot = 1; slot <= count; ++slot) MakeTurnLimits(table[slot], turnLimits[slot]);
+}
+
+void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
+  TurnLimits scratch;  // made only for a record outside the table
+  const TurnLimits& limits = LimitsOf(bug, scratch);
+  // The first running sum above r decides: turn k when c[k-1] <= r < c[k].
+  // The sums never fall, so the turn is how many of c[0..4] lie at or under r.
+  const std::uint64_t draw = RandomWord();
   int turn = 0;
-  while (turn < 5 && !(r < c[turn])) ++turn;
+  for (int k = 0; k < 5; ++k) turn += draw >= limits.below[k];
   bug.direction = static_cast<std::int16_t>((bug.direction + turn) % 6);
   bug.x = static_cast<std::int16_t>(bug.x + kSteps[bug.direction].dx);
   bug.y = static_cast<std::int16_t>(bug.y + kSteps[bug.direction].dy);

@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr std::int16_t kMetabolism = 1, kAgeing = 1;
 constexpr std::int16_t kFissionAge = 800;
 constexpr std::int16_t kFissionEnergy = 1000;
 
@@ -51,12 +52,17 @@ void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColum
   const int toProcess = count;
   for (int k = 1; k <= toProcess; ++k) {
     Bug& bug = table[k];
+    // The age is taken before the bug moves (nothing below reads or changes
+    // it): feeding has just stored the energy, and a read of the two fields
+    // together after it would have to wait for that store to land.
+    const auto age = static_cast<std::int16_t>(bug.age + kAgeing);
     EraseBug(bug);
     MoveBug(bug, lastColumn, lastRow);
     FeedAndDrawBug(bug);
-    bug.energy = static_cast<std::int16_t>(bug.energy - 1);
-    bug.age = static_cast<std::int16_t>(bug.age + 1);
-    if (bug.age >= kFissionAge && bug.energy >= kFissionEnergy && newCount < kMaxBugs)
+    const auto energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
+    bug.energy = energy;
+    bug.age = age;
+    if (age >= kFissionAge && energy >= kFissionEnergy && newCount < kMaxBugs)
       Split(table, bug, newCount);
   }
   count = newCount;

@@ -13,6 +13,7 @@
 #include "control/globals.h"
 #include "control/random.h"
 #include "control/world.h"
+#include "platform/framebuffer.h"
 #include "platform/video.h"
 #include "population/drawing.h"
 #include "population/movement.h"
@@ -186,6 +187,31 @@ TEST(FastForms, FeedingAndErasingPaintAsThePlainReading) {
         ASSERT_EQ(EmptyPixelCount(), CountColour(0)) << "trial " << trial;
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What a loaded world needs: the kept counts and limits made anew from the
+// table and the pages, whatever they held before.
+TEST(FastForms, RebuildDerivedStateMakesTheKeptStateAnewFromTableAndPages) {
+  ASSERT_TRUE(StartWorld(TestWorld(kVga, 6, 40)));
+  for (int t = 0; t < 200; ++t) SimulationTick(bugs, population, maxX, maxY);
+  *surface::activeEmpty = 12345;
+  for (TurnLimits& limits : turnLimits) limits = TurnLimits{};
+  RebuildDerivedState();
+  EXPECT_EQ(EmptyPixelCount(), CountColour(0));
+  for (int slot = 1; slot <= population; ++slot) {
+    double p[6];
+    TurnProbabilities(bugs[slot], p);
+    double c = 0.0;
+    for (int k = 0; k < 5; ++k) {
+      c = c + p[k];
+      EXPECT_EQ(turnLimits[slot].below[k], RealDrawsBelow(c)) << "slot " << slot << ", turn " << k;
+    }
+    EXPECT_NE(turnLimits[slot].genes, 0u);
   }
 }
 
