@@ -87,6 +87,7 @@ void RebuildTurnLimits(const BugTable& table, std::uint8_t count) {
 
 void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
   TurnLimits scratch;  // made only for a record outside the table
+  scratch.genes = 0;  // made for no genes yet
   const TurnLimits& limits = LimitsOf(bug, scratch);
   // The first running sum above r decides: turn k when c[k-1] <= r < c[k].
   // The sums never fall, so the turn is how many of c[0..4] lie at or under r.
