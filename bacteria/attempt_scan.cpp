@@ -1,8 +1,12 @@
 // The empty-spot search of ReplenishBacteria, plain and eight attempts at a
-// time with AVX2; both give the same answer for the same draws.
+// time with AVX2, over the page or over the map of its empty squares; every
+// way gives the same answer for the same draws.
 #include "bacteria/attempt_scan.h"
 
+#include <cstring>
+
 #include "control/cpu.h"
+#include "control/globals.h"
 #include "platform/framebuffer.h"
 #if VANTREL_X86
 #include <immintrin.h>
@@ -10,17 +14,32 @@
 
 namespace {
 
+bool mapped = false;  // emptySquares describes the active page
+
 // The spot's cell: RandomInt's scaling of the column and the row draw.
-std::int32_t Cell(const std::uint32_t* attempt, std::uint64_t columns, std::uint64_t rows) {
-  const auto x = static_cast<std::int32_t>((attempt[0] * columns) >> 32);
-  const auto y = static_cast<std::int32_t>((attempt[1] * rows) >> 32);
-  return y * surface::width + x;
+struct Spot {
+  std::int32_t x, y;
+};
+Spot SpotOf(const std::uint32_t* attempt, std::uint64_t columns, std::uint64_t rows) {
+  return {static_cast<std::int32_t>((attempt[0] * columns) >> 32), static_cast<std::int32_t>((attempt[1] * rows) >> 32)};
+}
+
+std::int32_t SquareIndex(Spot s) { return (s.y >> 1) * kEmptySquaresPerRow + (s.x >> 1); }
+
+bool MayBeEmpty(Spot s) {
+  const std::int32_t i = SquareIndex(s);
+  return (emptySquares[i >> 5] >> (i & 31)) & 1u;
+}
+
+bool IsEmpty(Spot s) {
+  return surface::activePixels[s.y * surface::width + s.x] == surface::Pixel{0};
 }
 
 int FirstEmptyPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows) {
-  const auto* page = reinterpret_cast<const std::uint8_t*>(surface::activePixels);
-  for (int k = from; k < attempts; ++k)
-    if (page[Cell(draws + 3 * k, columns, rows)] == 0) return k;
+  for (int k = from; k < attempts; ++k) {
+    const Spot s = SpotOf(draws + 3 * k, columns, rows);
+    if ((!mapped || MayBeEmpty(s)) && IsEmpty(s)) return k;
+  }
   return attempts;
 }
 
@@ -34,20 +53,36 @@ VANTREL_AVX2 __m256i Scaled(__m256i draws, __m256i n) {
   return _mm256_blend_epi32(even, odd, 0xAA);
 }
 
-// Eight attempts' column and row draws, out of their 24 draws in three vectors:
-// the lanes of each kind sit apart in the three, so two blends and one
+// Eight attempts' column or row draws out of their 24 draws in three vectors:
+// the lanes of one kind sit apart in the three, so two blends and a
 // permutation gather them in order.
 template <int kFromA, int kFromB>
 VANTREL_AVX2 __m256i Every3rd(__m256i a, __m256i b, __m256i c, __m256i order) {
   return _mm256_permutevar8x32_epi32(_mm256_blend_epi32(_mm256_blend_epi32(c, b, kFromB), a, kFromA), order);
 }
 
+// Which of eight spots are empty on the page (bit i for spot i); the page has
+// room past its end for a word read at its last cell.
+VANTREL_AVX2 int EmptyOnPage(__m256i x, __m256i y) {
+  const __m256i cell = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(surface::width)), x);
+  const __m256i pixels = _mm256_and_si256(
+      _mm256_i32gather_epi32(reinterpret_cast<const int*>(surface::activePixels), cell, 1), _mm256_set1_epi32(0xFF));
+  return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(pixels, _mm256_setzero_si256())));
+}
+
+// Which of eight spots lie in squares the map marks as holding an empty pixel.
+VANTREL_AVX2 int MarkedOnMap(__m256i x, __m256i y) {
+  const __m256i square = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(y, 1), _mm256_set1_epi32(kEmptySquaresPerRow)),
+                                          _mm256_srli_epi32(x, 1));
+  const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(emptySquares), _mm256_srli_epi32(square, 5), 4);
+  const __m256i bits = _mm256_srlv_epi32(words, _mm256_and_si256(square, _mm256_set1_epi32(31)));
+  return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(bits, 31)));
+}
+
 VANTREL_AVX2 int FirstEmptyAvx2(const std::uint32_t* draws, int attempts, std::uint64_t columns, std::uint64_t rows) {
-  const auto* page = reinterpret_cast<const int*>(surface::activePixels);
   const __m256i n = _mm256_set1_epi64x(static_cast<long long>(columns)), m = _mm256_set1_epi64x(static_cast<long long>(rows));
-  const __m256i width = _mm256_set1_epi32(surface::width), low = _mm256_set1_epi32(0xFF);
   // Attempt i's column draw is draw 3i: lanes 0, 3, 6 of the first vector, 1, 4, 7
-  // of the second, 2, 5 of the third; its row draw the next lane along.
+  // of the second, 2, 5 of the third; its row draw is the next lane along.
   const __m256i columnOrder = _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5);
   const __m256i rowOrder = _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6);
   int k = 0;
@@ -56,17 +91,52 @@ VANTREL_AVX2 int FirstEmptyAvx2(const std::uint32_t* draws, int attempts, std::u
     const __m256i a = _mm256_loadu_si256(at), b = _mm256_loadu_si256(at + 1), c = _mm256_loadu_si256(at + 2);
     const __m256i x = Scaled(Every3rd<0x49, 0x92>(a, b, c, columnOrder), n);
     const __m256i y = Scaled(Every3rd<0x92, 0x24>(a, b, c, rowOrder), m);
-    const __m256i cell = _mm256_add_epi32(_mm256_mullo_epi32(y, width), x);
-    // Four bytes from each cell on (the page has room past its end); the low one is the pixel.
-    const __m256i pixels = _mm256_and_si256(_mm256_i32gather_epi32(page, cell, 1), low);
-    const int empty = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(pixels, _mm256_setzero_si256())));
-    if (empty != 0) return k + __builtin_ctz(static_cast<unsigned>(empty));
+    if (mapped) {
+      // The page is read only for the rare spots in a marked square.
+      for (int marked = MarkedOnMap(x, y); marked != 0; marked &= marked - 1) {
+        const int i = __builtin_ctz(static_cast<unsigned>(marked));
+        if (IsEmpty(SpotOf(draws + 3 * (k + i), columns, rows))) return k + i;
+      }
+    } else if (const int empty = EmptyOnPage(x, y); empty != 0) {
+      return k + __builtin_ctz(static_cast<unsigned>(empty));
+    }
   }
   return FirstEmptyPlain(draws, k, attempts, columns, rows);
 }
 #endif  // VANTREL_X86
 
+// 1 in bit 7 of each byte of the word that is 0, exactly.
+std::uint64_t ZeroBytes(std::uint64_t v) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  return ~(((v & kLow7) + kLow7) | v) & ~kLow7;
+}
+
 }  // namespace
+
+void MapEmptySquares() {
+  const auto* page = reinterpret_cast<const std::uint8_t*>(surface::activePixels);
+  const std::int32_t width = surface::width, height = surface::height;
+  std::memset(emptySquares, 0, sizeof emptySquares);
+  for (std::int32_t y = 0; y < height; y += 2) {
+    const std::uint8_t* top = page + y * width;
+    const std::uint8_t* bottom = y + 1 < height ? top + width : top;
+    std::int32_t square = (y >> 1) * kEmptySquaresPerRow;
+    // Eight columns of both rows at a time, four squares: the bit 7 of each
+    // byte pair folded into one, then the four gathered by one multiplication.
+    for (std::int32_t x = 0; x < width; x += 8, square += 4) {
+      std::uint64_t t, b;
+      std::memcpy(&t, top + x, sizeof t);
+      std::memcpy(&b, bottom + x, sizeof b);
+      std::uint64_t z = ZeroBytes(t) | ZeroBytes(b);
+      z = (z | (z >> 8)) & 0x0080008000800080ull;
+      const auto four = static_cast<std::uint32_t>((z * ((1ull << 49) | (1ull << 34) | (1ull << 19) | (1ull << 4))) >> 56) & 0xFu;
+      emptySquares[square >> 5] |= four << (square & 31);
+    }
+  }
+  mapped = true;
+}
+
+void ForgetEmptySquares() { mapped = false; }
 
 int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow) {
   const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);

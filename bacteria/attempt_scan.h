@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
+// Before a call that will take many attempts: marks each 2x2 square of the
+// active page that holds an empty pixel (emptySquares, globals.h), so that
+// the search reads the page only for spots in marked squares. Placement only
+// fills pixels, so the marks stay true until ForgetEmptySquares.
+void MapEmptySquares();
+void ForgetEmptySquares();
+
 // The index of the first of the attempts draws[0..3*attempts-1] whose spot
 // on the active page is empty (colour 0), or attempts when none is. Reads
 // pixels only.

@@ -86,9 +86,16 @@ void PlaceBacterium(std::int16_t lastColumn, std::int16_t lastRow) {
 }  // namespace
 
 void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow) {
+  if (count <= 0) return;
+  // Each bacterium takes at least pixels / empty ones attempts: when the call
+  // will take more than a quarter of the page's pixels in all, a map of the
+  // empty squares costs less than reading the page for every attempt.
+  const bool mapped = 4 * static_cast<std::int32_t>(count) > EmptyPixelCount();
+  if (mapped) MapEmptySquares();
   for (std::int16_t placed = 0; placed < count; ++placed) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
-    if (EmptyPixelCount() == 0) return;
+    if (EmptyPixelCount() == 0) break;
     PlaceBacterium(lastColumn, lastRow);
   }
+  if (mapped) ForgetEmptySquares();
 }

@@ -32,3 +32,4 @@ bool adapterIsSet = false;
 const char* saveSetting = nullptr;
 
 TurnLimits turnLimits[kMaxBugs + 1];
+std::uint32_t emptySquares[kEmptySquaresPerRow * 384 / 32];

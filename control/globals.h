@@ -41,3 +41,7 @@ extern const char* saveSetting;           // the world file VANTREL_SAVE names, 
 // anew from it by RebuildDerivedState (world.h) after a table is loaded.
 extern TurnLimits turnLimits[kMaxBugs + 1];  // per slot, MoveBug's integer turn thresholds for the genes they
                                              // were made from (slot 0 unused); MoveBug, RebuildTurnLimits
+constexpr std::int32_t kEmptySquaresPerRow = 512;  // 2x2 squares across the widest page
+extern std::uint32_t emptySquares[kEmptySquaresPerRow * 384 / 32];  // a bit per 2x2 square of the active page, row
+                                             // by row: 1 when it held an empty pixel as the current placement
+                                             // began; MapEmptySquares (ReplenishBacteria)

@@ -1,5 +1,6 @@
 // The empty-spot search over a block of draws: the vector path and the plain
-// one find the same first empty spot as the plain reading of an attempt.
+// one, over the page and over the map of its empty squares, find the same
+// first empty spot as the plain reading of an attempt.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -41,10 +42,15 @@ TEST(AttemptScan, BothPathsFindTheFirstEmptySpotOfTheRule) {
       if (trial % 11 == 0) draws[3 * (trial % 200)] = draws[3 * (trial % 200) + 1] = 0xFFFFFFFFu;
       const int attempts = 1 + trial % (random_source::kBlockWords / 3);
       const int expected = FirstEmptyByTheRule(draws, attempts);
-      for (const bool plain : {true, false}) {
-        ForcePlainPaths(plain);
-        ASSERT_EQ(FirstEmptyAttempt(draws, attempts, maxX, maxY), expected)
-            << "adapter " << adapter << ", trial " << trial << (plain ? ", plain" : ", vector");
+      for (const bool mapped : {false, true}) {
+        if (mapped) MapEmptySquares();
+        for (const bool plain : {true, false}) {
+          ForcePlainPaths(plain);
+          ASSERT_EQ(FirstEmptyAttempt(draws, attempts, maxX, maxY), expected)
+              << "adapter " << adapter << ", trial " << trial << (plain ? ", plain" : ", vector")
+              << (mapped ? ", mapped" : "");
+        }
+        ForgetEmptySquares();
       }
       ForcePlainPaths(false);
     }
