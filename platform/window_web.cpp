@@ -9,12 +9,16 @@
 
 #include "platform/keymap.h"
 #include "platform/platform_local.h"
+#include "platform/window_layout.h"
 
 // What the page (web/page.js) does for the program.
 EM_JS(void, PageOpenScreen, (int width, int height), { Module.page.openScreen(width, height); });
 EM_JS(void, PageCloseScreen, (), { Module.page.closeScreen(); });
 EM_JS(void, PagePresent, (const void* pixels, int bytes), {
   Module.page.present(HEAPU8.subarray(pixels, pixels + bytes));
+});
+EM_JS(void, PageLayScreen, (int width, int height, int prescaleX, int prescaleY), {
+  Module.page.layScreen(width, height, prescaleX, prescaleY);
 });
 EM_JS(void, PageSetCaption, (const char* text), { Module.page.setCaption(UTF8ToString(text)); });
 EM_JS(void, PageSetRate, (int ticksPerSecond), { Module.page.setRate(ticksPerSecond); });
@@ -127,6 +131,13 @@ void AwaitEvent() {
 }
 
 }  // namespace window
+
+// The room the page has for the screen, in device pixels: the picture's size
+// and its whole factors, by the same rule as the desktop window's.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebFitScreen(int width, int height) {
+  const WindowLayout layout = LayOutWindow(width, height, surface::width, surface::height, false);
+  PageLayScreen(layout.picture.w, layout.picture.h, layout.prescaleX, layout.prescaleY);
+}
 
 // A key pressed on the page, as its USB HID usage (from KeyboardEvent.code) and
 // the character the layout gives it (from KeyboardEvent.key, or 0). True when

@@ -95,9 +95,10 @@
 
   // ------------------------------------------------------------ the screen
 
-  // The picture goes through two steps, as in the desktop window: up by a whole
-  // factor with nearest neighbour, then to the 4:3 size with linear filtering,
-  // so every emulated pixel keeps a sharp edge at any size.
+  // The picture goes through two steps, as in the desktop window and by its
+  // rule (the program lays it out): up by whole factors with nearest neighbour,
+  // then to the 4:3 size with linear filtering, so every emulated pixel keeps
+  // its width and a sharp edge at any size.
   const native = document.createElement('canvas');
   const nativeContext = native.getContext('2d');
   const scaled = document.createElement('canvas');
@@ -108,19 +109,9 @@
   function fitScreen() {
     if (!screenOpen) return;
     const box = $('screen-box').getBoundingClientRect();
-    const room = window.innerHeight - box.top - 8;
-    const cssHeight = Math.max(120, Math.floor(Math.min(room, box.width * 3 / 4)));
-    const cssWidth = Math.floor(cssHeight * 4 / 3);
+    const room = Math.max(120, window.innerHeight - box.top - 8);
     const ratio = window.devicePixelRatio || 1;
-    screen.style.width = cssWidth + 'px';
-    screen.style.height = cssHeight + 'px';
-    screen.width = Math.round(cssWidth * ratio);
-    screen.height = Math.round(cssHeight * ratio);
-    // The smallest whole factor that reaches the target size in both directions.
-    const factor = Math.max(1, Math.ceil(Math.max(screen.width / native.width, screen.height / native.height)));
-    scaled.width = native.width * factor;
-    scaled.height = native.height * factor;
-    drawScreen();
+    module._WebFitScreen(Math.floor(box.width * ratio), Math.floor(room * ratio));
   }
 
   function drawScreen() {
@@ -197,6 +188,16 @@
       body.className = 'graphics';
       fitScreen();
       screen.focus();
+    },
+    layScreen(width, height, prescaleX, prescaleY) {
+      const ratio = window.devicePixelRatio || 1;
+      screen.width = width;
+      screen.height = height;
+      screen.style.width = width / ratio + 'px';
+      screen.style.height = height / ratio + 'px';
+      scaled.width = native.width * prescaleX;
+      scaled.height = native.height * prescaleY;
+      drawScreen();
     },
     closeScreen() {
       screenOpen = false;

@@ -143,6 +143,14 @@ function pngSize(file) {
   return [header.readUInt32BE(0), header.readUInt32BE(4)];
 }
 
+// An 8-bit RGB PPM (as the screen reader writes its grids): width, height, bytes.
+function readPpm(file) {
+  const data = fs.readFileSync(file);
+  const header = data.subarray(0, 40).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  assert.ok(header, `${file} is not an 8-bit RGB PPM`);
+  return { width: Number(header[1]), height: Number(header[2]), rgb: data.subarray(header[0].length) };
+}
+
 // One measurement of the desktop tests' screen reader, as its printed lines.
 function screen(...args) {
   const run = childProcess.spawnSync('python3', [screenPy, ...args], { encoding: 'utf8', timeout: seconds(60) });
@@ -175,5 +183,5 @@ function labDump(flags) {
 
 module.exports = {
   VGA_FOOD, VGA_BUG, VGA_TEXT, seconds, startBrowser, pageState, waitFor, consoleText, answer, dialog,
-  nativeFrame, waitFrame, pngSize, screen, textAt, labDump, kQuestions,
+  nativeFrame, waitFrame, pngSize, readPpm, screen, textAt, labDump, kQuestions,
 };

@@ -47,16 +47,22 @@ test('ABadAnswerIsAskedAgainAndTheWorldOpensWithAboutATenthFood', async () => {
   const bugs = blots.filter(([, , w, h, n]) => w === 3 && h === 3 && n === 9);
   assert.ok(bugs.length >= 16 && blots.length <= 20, `bug blots (cx cy w h pixels): ${JSON.stringify(blots)}`);
 
-  // The canvas shows that picture at 4:3, every emulated pixel whole: sampled at
-  // their centres, it gives the frame back.
+  // The canvas shows that picture at 4:3, two screen rows to an emulated row,
+  // every emulated pixel whole: sampled at their centres (where the linear step
+  // blends in at most a little of a neighbour), it gives the frame back.
   const [width, height] = await page.$eval('#screen', c => [c.clientWidth, c.clientHeight]);
-  assert.ok(Math.abs(width * 3 - height * 4) <= 4, `the canvas is ${width}x${height}`);
+  assert.ok(Math.abs(width * 3 - height * 4) <= 4 && height % 350 === 0, `the canvas is ${width}x${height}`);
   const shown = await web.nativeFrame(page, browser.art, 'shown');
   const shot = path.join(browser.art, 'canvas.png');
   await (await page.$('#screen')).screenshot({ path: shot });
   const sampled = path.join(browser.art, 'canvas-sampled.ppm');
+  const expected = path.join(browser.art, 'shown.ppm');
   web.screen('world', shot, '0', '0', String(width), String(height), '640', '350', sampled);
-  const differing = Number(web.screen('changed', sampled, shown));
+  web.screen('world', shown, '0', '0', '640', '350', '640', '350', expected);
+  const [a, b] = [web.readPpm(sampled), web.readPpm(expected)];
+  let differing = 0;
+  for (let i = 0; i < a.rgb.length; i += 3)
+    if (Math.max(...[0, 1, 2].map(k => Math.abs(a.rgb[i + k] - b.rgb[i + k]))) > 96) ++differing;
   assert.ok(differing < 640 * 350 / 100, `the canvas differs from the frame in ${differing} pixels`);
   await page.close();
 });
