@@ -232,6 +232,10 @@
     yieldToBrowser() {
       return new Promise(resolve => { yieldWaiter = resolve; channel.port2.postMessage(0); });
     },
+    labProgress(tick) {
+      say(`Running: tick ${tick} of ${params.get('ticks')}…`);
+      return page.yieldToBrowser();
+    },
     // Until a key arrives or the time is up.
     waitEvent(milliseconds) {
       return new Promise(resolve => {
@@ -273,10 +277,10 @@
     say('Running ' + params.get('ticks') + ' ticks…');
     const dump = [];
     printLine = line => dump.push(line);
-    // One frame first, so that the page says what it is doing before the run holds it.
-    requestAnimationFrame(() => setTimeout(() => {
+    // One frame first, so that the page says what it is doing as the run starts.
+    requestAnimationFrame(() => setTimeout(async () => {
       const start = performance.now();
-      const code = module.ccall('WebLab', 'number', ['string'], [labArguments().join('\n')]);
+      const code = await module.ccall('WebLab', 'number', ['string'], [labArguments().join('\n')], { async: true });
       const seconds = (performance.now() - start) / 1000;
       if (code !== 0) { ended(code); return; }
       const report = $('report');

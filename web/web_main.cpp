@@ -25,6 +25,9 @@ int main() {
   std::exit(RunProgram());
 }
 
+// The page shows how far a lab run has come, and paints and takes input meanwhile.
+EM_ASYNC_JS(void, PageLabProgress, (double tick), { await Module.page.labProgress(tick); });
+
 namespace {
 
 int Fail(const std::string& message, int code) {
@@ -52,7 +55,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebLab(const char* flags) {
     return Fail(message.empty() ? "the page runs worlds only" : message, 2);
   if (!options.seedGiven) options.world.seed = TimeOfDaySeed();
   if (!StartWorld(options.world)) return Fail("cannot start graphics mode: " + GraphErrorText(), 1);
-  const LabRun run = RunLabTicks(options.ticks, [](long long) {});
+  // A long run must not hold the page: about twenty times a second it hands the browser a turn.
+  double lastTurn = emscripten_get_now();
+  const LabRun run = RunLabTicks(options.ticks, [&lastTurn](long long t) {
+    if (t % 1024 != 0 || emscripten_get_now() - lastTurn < 50) return;
+    PageLabProgress(static_cast<double>(t));
+    lastTurn = emscripten_get_now();
+  });
   WriteDump(stdout, run.ticksRun);
   std::fflush(stdout);
   return 0;
