@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include <zlib.h>
+
 #include "tests/lab/run_lab.h"
 
 namespace {
@@ -241,4 +243,16 @@ TEST(Resume, WorldSavedOnOnePathResumesOnTheOther) {
   EXPECT_TRUE(ReadWholeFile(tmp / "auto") == ReadWholeFile(tmp / "plain"));
   EXPECT_EQ(Shell("VANTREL_CPU=plain " + lab + "--load " + tmp / "auto" + " --ticks 900 --dump"), straight);
   EXPECT_EQ(Shell(lab + "--load " + tmp / "plain" + " --ticks 900 --dump"), straight);
+}
+
+// The file of a seeded world, pinned by its length and CRC-32: a change to the
+// encoding (or to the world) shows here first. An older reader's files must stay
+// readable, so a change to the format needs a new version, not a new CRC here.
+TEST(Resume, SeededWorldFileKeepsItsBytes) {
+  const Scratch tmp;
+  ASSERT_EQ(RunLab("--seed 1 --adapter cga --bugs 10 --ticks 300 --save " + tmp / "w").status, 0);
+  const std::string bytes = ReadWholeFile(tmp / "w");
+  EXPECT_EQ(bytes.size(), 130766u);
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+  EXPECT_EQ(crc, 0x2144df1cu);
 }
