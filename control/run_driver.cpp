@@ -16,6 +16,9 @@
 
 namespace {
 
+// The world's run, where the panel's Save world finds it between two ticks.
+SnapshotRun current;
+
 int FailWith(const std::string& message) {
   std::fprintf(stderr, "vantrel: %s\n", message.c_str());
   return 1;
@@ -53,34 +56,51 @@ int End(const SnapshotRun& run, const WorldParameters& world) {
   return saved ? 0 : FailWith("VANTREL_SAVE: " + message);
 }
 
+// The panel's Save world: into VANTREL_SAVE when it names a file, else into
+// a name of the seed and the tick in the current directory, as screenshots go.
+bool SaveFromPanel(std::string& said) {
+  std::string name;
+  if (saveSetting != nullptr) {
+    name = saveSetting;
+  } else {
+    char made[96];
+    std::snprintf(made, sizeof made, "vantrel-seed%u-tick%llu.world", worldSeed,
+                  static_cast<unsigned long long>(current.tick));
+    name = made;
+  }
+  if (!SaveSnapshot(name, current, said)) return false;
+  said = name;
+  return true;
+}
+
 }  // namespace
 
 int RunProgram(const std::string& loadPath) {
   InitConsole();
   SetPanelFeed(FillPanelReadout);
-  SnapshotRun run;
+  SetPanelSaveAction(SaveFromPanel);
   WorldParameters world{};
   std::string message;
-  if (loadPath.empty()) run = SetUpFromDialog(world);
-  else if (!ResumeFromFile(loadPath, run, world, message)) return FailWith(message);
+  if (loadPath.empty()) current = SetUpFromDialog(world);
+  else if (!ResumeFromFile(loadPath, current, world, message)) return FailWith(message);
   for (;;) {
     SimulationTick(bugs, population, maxX, maxY);
-    ++run.tick;
+    ++current.tick;
     NoteTick();
-    if (run.firstExtinctionTick == 0 && extinctions > 0) run.firstExtinctionTick = run.tick;
+    if (current.firstExtinctionTick == 0 && extinctions > 0) current.firstExtinctionTick = current.tick;
     if (population == 0) {
       // Extinction with a restart asked for: back to the dialog in text mode,
       // where nothing typed while the world ran may answer a question.
       CloseGraph();
       DropTypedAhead();
-      run = SetUpFromDialog(world);
+      current = SetUpFromDialog(world);
     }
     TickDone();
     // A held world still answers its keys; each poll waits briefly for the window.
     do {
       if (KeyPressed()) {
         lastKey = ReadKey();
-        if (lastKey == 27) return End(run, world);
+        if (lastKey == 27) return End(current, world);
         if (HasStatisticsPage(graphDriver)) ShowStatistics();
       }
     } while (WorldHeld());

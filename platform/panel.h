@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A fixed series the panel charts: count samples, oldest first, one every
 // ticksPerSample ticks.
@@ -34,6 +35,11 @@ struct PanelReadout {
 // Run driver, once before the first world: the routine that fills the record.
 // Called by the window only while it draws the panel.
 void SetPanelFeed(void (*fill)(PanelReadout& readout));
+
+// Run driver, once before the first world: what the panel's Save world button
+// calls, between two ticks. It saves the world and gives the file's name, or
+// why it could not, in one line. Without it the button is off.
+void SetPanelSaveAction(bool (*save)(std::string& said));
 
 // Run driver, after every key poll while a world runs: true while the user
 // holds the world (paused, and no single step asked for). A step asked for is

@@ -1,6 +1,6 @@
 // The control panel drawn with Dear ImGui on the window's SDL renderer: the
-// world's readouts and charts, pause, step, speed, screenshot and hide. It is
-// worked with the mouse alone; keys stay the world's.
+// world's readouts and charts, pause, step, speed, screenshot, hide and save.
+// It is worked with the mouse alone; keys stay the world's.
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
@@ -50,8 +50,16 @@ void Screenshot() {
   std::fflush(stdout);
 }
 
-// Pause, step, screenshot and hide, two by two, at fixed places so that a
-// hand (or a test) finds them where it found them last time.
+// The world kept in a file, as the run chooses it; the terminal says where.
+void SaveWorld() {
+  std::string said;
+  const bool saved = saveAction(said);
+  std::fprintf(stdout, saved ? "world saved: %s\n" : "world not saved: %s\n", said.c_str());
+  std::fflush(stdout);
+}
+
+// Pause, step, screenshot, hide and save, two by two, at fixed places so that
+// a hand (or a test) finds them where it found them last time.
 Request Buttons() {
   const ImVec2 size(116, 24);
   if (ImGui::Button(paused ? "Resume" : "Pause", size)) {
@@ -64,7 +72,11 @@ Request Buttons() {
   ImGui::EndDisabled();
   if (ImGui::Button("Screenshot", size)) Screenshot();
   ImGui::SameLine();
-  return ImGui::Button("Hide panel", size) ? Request::kHide : Request::kNone;
+  const Request request = ImGui::Button("Hide panel", size) ? Request::kHide : Request::kNone;
+  ImGui::BeginDisabled(saveAction == nullptr);
+  if (ImGui::Button("Save world", size)) SaveWorld();
+  ImGui::EndDisabled();
+  return request;
 }
 
 void SpeedSlider() {

@@ -15,6 +15,7 @@ union SDL_Event;
 namespace panel {
 
 extern void (*feed)(PanelReadout& readout);
+extern bool (*saveAction)(std::string& said);
 extern bool paused;       // the user holds the world
 extern bool stepPending;  // one tick asked for while paused
 extern bool shownAtStart;

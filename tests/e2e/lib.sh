@@ -326,9 +326,9 @@ e2e_click() {
 # corner (the panel is the window's right strip, 256 pixels wide).
 E2E_PANEL_WIDTH=256
 declare -A E2E_PANEL=([pause]="66 20" [step]="190 20" [screenshot]="66 48" [hide]="190 48"
-  [slowest]="10 73")
+  [save]="66 76" [slowest]="10 101")
 
-# Clicks a control of the panel by name (pause, step, screenshot, hide, slowest).
+# Clicks a control of the panel by name (pause, step, screenshot, hide, save, slowest).
 e2e_panel_click() {
   local at
   read -r -a at <<<"${E2E_PANEL[$1]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # World files in the interactive program: `vantrel --load FILE` opens the saved
-# world without the dialog, as the lab saved it; VANTREL_SAVE keeps the world
-# when the program ends; a bad file, or a setting that clashes with the file,
+# world without the dialog, as the lab saved it; the panel's Save world keeps the
+# world of the tick shown; VANTREL_SAVE keeps the world when the program ends; a bad file, or a setting that clashes with the file,
 # ends the program with one line and exit code 1 before any window opens.
 source "$(dirname "$0")/lib.sh"
 e2e_begin world_file
@@ -29,6 +29,32 @@ e2e_log "the loaded picture differs from the saved page in $changed pixels"
 e2e_key Escape
 e2e_expect_exit loaded 0
 [ ! -s "$E2E_ART/loaded.stderr" ] || e2e_fail "loaded wrote to stderr: $(cat "$E2E_ART/loaded.stderr")"
+
+# ---- The panel's Save world, on a paused world: the file is the world of that
+# tick, and its page 0 is the screenshot of the same tick.
+e2e_run panel VANTREL_PANEL=on VANTREL_TPS=50 -- --load "$saved"
+e2e_wait_window
+e2e_panel_click pause
+deadline=$((SECONDS + $(e2e_seconds 10)))
+until [[ "$(e2e_title)" == *" - paused" ]]; do
+  [ $SECONDS -lt $deadline ] || e2e_fail "the title \"$(e2e_title)\" never said paused"
+  sleep 0.1
+done
+e2e_panel_click save
+e2e_wait_lines panel "world saved: " 1 10
+name=$(e2e_screen panel all | sed -n 's/^world saved: //p' | tail -n 1)
+[[ $name =~ ^vantrel-seed31-tick([0-9]+)\.world$ ]] || e2e_fail "the panel saved \"$name\""
+tick=${BASH_REMATCH[1]}
+[ "$tick" -gt 400 ] || e2e_fail "the panel saved tick $tick, not past the loaded 400"
+shot=$(e2e_panel_screenshot panel)
+[ "$shot" = "vantrel-seed31-tick$tick.png" ] || e2e_fail "the paused world moved on: $name, then $shot"
+"$lab" --load "$E2E_ART/$name" --ticks 0 --dump --png "$E2E_ART/panel-saved.png" >"$E2E_ART/panel-saved.dump" ||
+  e2e_fail "the panel's world file does not load"
+[ "$(head -n 1 "$E2E_ART/panel-saved.dump")" = "tick $tick" ] || e2e_fail "the panel's file is not at tick $tick"
+[ "$(e2e_py changed "$E2E_ART/$shot" "$E2E_ART/panel-saved.png")" -eq 0 ] ||
+  e2e_fail "the panel's world file differs from the screenshot of its tick"
+e2e_key Escape
+e2e_expect_exit panel 0
 
 # ---- VANTREL_SAVE kept it: the same world, a few ticks on, with its settings.
 kept=$E2E_ART/kept.world
