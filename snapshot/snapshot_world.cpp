@@ -4,6 +4,7 @@
 #include "control/display_setup.h"
 #include "control/globals.h"
 #include "control/random.h"
+#include "control/world.h"
 #include "platform/video.h"
 #include "snapshot/snapshot_file.h"
 #include "snapshot/snapshot_format.h"
@@ -68,6 +69,8 @@ void InstallImage(SnapshotRun& run) {
   run.initialBugs = p.bugs;
   run.tick = image.tick;
   run.firstExtinctionTick = image.firstExtinctionTick;
+  // What the world keeps beside its table and pages for speed is made anew.
+  RebuildDerivedState();
 }
 
 }  // namespace
