@@ -92,9 +92,34 @@ e2e_world bare 640 350
 others=$(e2e_py colours "$E2E_ART/bare.ppm" | awk -v f=$VGA_FOOD -v b=$VGA_BUG '$1 != "000000" && $1 != f && $1 != b && $1 != "AA0000"')
 [ -z "$others" ] || e2e_fail "colours other than the world's in the bare window: $others"
 
+# A click on the picture brings the panel back, in its room beside it.
+e2e_click 400 300
+deadline=$((SECONDS + $(e2e_seconds 10)))
+until [ "$(e2e_x xdotool getwindowgeometry "$E2E_WID" | sed -n 's/.*Geometry: //p')" = "$((933 + E2E_PANEL_WIDTH))x700" ]; do
+  [ $SECONDS -lt $deadline ] || e2e_fail "a click on the bare picture did not bring the panel back"
+  sleep 0.1
+done
+
 # ---- Esc ends the program with 0; its last line repeats the run.
 e2e_key Escape
 e2e_expect_exit world 0
 e2e_wait_window_gone
 [ "$(e2e_last_line world)" = "seed $seed, answers ${answers[*]}" ] ||
   e2e_fail "the last line is \"$(e2e_last_line world)\""
+
+# ---- The IBM 8514's 1024x768 fits this 1280x1024 display beside the panel, so
+# it is shown one to one, never shrunk: the statistics page's text is whole.
+e2e_run big VANTREL_PANEL=on VANTREL_ADAPTER=ibm8514 VANTREL_SEED=$seed VANTREL_TPS=50
+e2e_dialog big "${answers[@]}"
+e2e_wait_window
+[ "${E2E_WW}x${E2E_WH}" = "$((1024 + E2E_PANEL_WIDTH))x768" ] ||
+  e2e_fail "the IBM 8514 window is ${E2E_WW}x${E2E_WH}, expected $((1024 + E2E_PANEL_WIDTH))x768"
+E2E_PX=$E2E_WX E2E_PY=$E2E_WY E2E_PW=1024 E2E_PH=768
+E2E_PALETTE=
+big_totals() {
+  [[ "$(printf '10 10\n10 20\n10 30\n10 40\n' | e2e_texts "$1" | paste -s -d'|')" =~ ^Total\ Bugs:\ [0-9]+\|Total\ Fissions:\ [0-9]+\|Total\ Died:\ [0-9]+\|Current\ Generation:\ [0-9]+$ ]]
+}
+e2e_key space
+e2e_wait_shot big-totals 1024 768 big_totals "the IBM 8514 totals page, one to one"
+e2e_key Escape Escape Escape
+e2e_expect_exit big 0
