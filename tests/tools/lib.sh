@@ -11,3 +11,32 @@ check() {
     echo "FAIL: $what" >&2
   fi
 }
+
+same() { [[ $1 == "$2" ]] || { printf 'got:  %s\nwant: %s\n' "$1" "$2" >&2; return 1; }; }
+
+# Waits up to $2 seconds (default 20) for a command to succeed.
+wait_for() {
+  local what=$1 limit=${2:-20} start=$SECONDS
+  until eval "$what"; do
+    ((SECONDS - start < limit)) || { echo "gave up waiting for: $what" >&2; return 1; }
+    sleep 0.05
+  done
+}
+
+# A disk of SIZE of its own at DIR that a test can fill and free: a tmpfs, where
+# this machine lets the test mount one (as root); false where it does not.
+small_disks=()
+small_disk() {
+  local dir=$1 size=$2
+  mkdir -p "$dir"
+  ! mountpoint -q "$dir" || umount "$dir"
+  mount -t tmpfs -o "size=$size,mode=0755" tmpfs "$dir" 2>/dev/null || return 1
+  small_disks+=("$dir")
+}
+release_small_disks() {
+  local dir
+  for dir in "${small_disks[@]}"; do umount "$dir" 2>/dev/null || umount -l "$dir" || true; done
+  small_disks=()
+}
+# Fills a small disk to the last byte with the file $1.
+fill_disk() { head -c 1G /dev/zero >"$1" 2>/dev/null || true; }

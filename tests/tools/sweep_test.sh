@@ -10,14 +10,14 @@ rm -rf "$work"
 mkdir -p "$work/out dir"
 
 source "$(dirname "$0")/lib.sh"
-same() { [[ $1 == "$2" ]] || { printf 'got:  %s\nwant: %s\n' "$1" "$2" >&2; return 1; }; }
 
-# A lab that logs every run it is asked for, and fails the run named in
-# FAIL_ONCE the first time; its path has a space, as a user's might.
+# A lab that logs every run it is asked for (not the runs of no ticks the
+# sweep checks its values with), and fails the run named in FAIL_ONCE the
+# first time; its path has a space, as a user's might.
 counting_lab="$work/counting lab"
 cat >"$counting_lab" <<'EOF'
 #!/usr/bin/env bash
-if [[ " $* " == *" --summary "* ]]; then
+if [[ " $* " == *" --summary "* && " $* " != *" --seed 0 --ticks 0 "* ]]; then
   printf '%s\n' "$*" >>"$RUNS_LOG"
   if [[ -n ${FAIL_ONCE:-} && " $* " == *" $FAIL_ONCE "* && ! -e $RUNS_LOG.failed ]]; then
     touch "$RUNS_LOG.failed"
@@ -86,6 +86,15 @@ check "each row is the lab's line for its flags" same \
   "$(grep '^7,ega,3,40,4,30,1,,5,' "$out")" "$("$lab" --summary --seed 7 --ticks 5 --adapter ega --bugs 3 \
   --standard 40 --multiplier 4 --rate 30 --restart)"
 
+# Values are given to the runs as the lab reads them, and a sweep written
+# with other spellings of the same values is the same sweep.
+out="$work/out dir/-odd \$name 'and' \"quotes\".csv"
+check "a sweep into a CSV with an odd name succeeds" "$sweep" --seeds 3 --ticks 007 --rate 050 --lab "$lab" --out "$out"
+check "and runs with the values as the lab reads them" same "$(tail -n 1 "$out")" \
+  "$("$lab" --summary --seed 3 --ticks 7 --rate 50)"
+check "the same sweep spelt otherwise is resumed" "$sweep" --seeds 3 --ticks 7 --rate 50 --lab "$lab" --out "$out"
+check "and adds nothing" same "$(wc -l <"$out")" 2
+
 # The lab next to the script is found without being named.
 mkdir -p "$work/installed"
 cp "$sweep" "$work/installed/sweep"
@@ -119,6 +128,11 @@ cases=(
   "sweep: --rate: \"50,\" has an empty value|--seeds|1|--rate|50,|--out|$work/x.csv"
   "vantrel-lab: --rate: \"0\" is not a whole number 1..100|--seeds|1|--rate|50,0|--out|$work/x.csv"
   "vantrel-lab: --adapter: unknown adapter \"vgaa\"|--seeds|1|--adapter|vgaa|--out|$work/x.csv"
+  "sweep: --adapter: a run with none fails: cannot start graphics mode|--seeds|1|--adapter|vga,none|--out|$work/x.csv"
+  "sweep: --rate: 100 and 0100 are the same value|--seeds|1|--rate|100,0100|--out|$work/x.csv"
+  "sweep: --ticks: 5 and 005 are the same value|--seeds|1|--ticks|5,005|--out|$work/x.csv"
+  "sweep: --new: restart is listed twice|--seeds|1|--new|restart,restart|--out|$work/x.csv"
+  "sweep: --seeds: seed 7 is listed twice|--seeds|1-5,7,6-9|--out|$work/x.csv"
   "sweep: --restart and --new: give one or the other|--seeds|1|--restart|--new|5|--out|$work/x.csv"
   "sweep: --jobs: \"0\" is not a whole number 1 or more|--seeds|1|--jobs|0|--out|$work/x.csv"
   "sweep: --colour: unknown flag|--seeds|1|--colour|red|--out|$work/x.csv"
