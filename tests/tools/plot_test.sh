@@ -65,8 +65,15 @@ check "sweep-adapter.png is a chart" chart "$work/sweep-adapter.png" 1200x900
 : >"$work/empty.csv"
 echo "when,what" >"$work/other.csv"
 head -n 1 "$run_csv" >"$work/header-only.csv"
-{ head -n 2 "$run_csv"; echo "1,2,3"; } >"$work/short-row.csv"
-{ head -n 2 "$run_csv"; echo "200,x,0,0,1,5,0,0,0,0,0,0,0.1,0.1,0.1,0.1,0.1,0.5"; } >"$work/not-a-number.csv"
+columns=$(head -n 1 "$run_csv" | awk -F, '{ print NF }')
+# The run's third line with field $1 (the population 2, the food by name) made $2.
+with_field() { head -n 2 "$run_csv"; sed -n 3p "$run_csv" | awk -F, -v OFS=, -v f="$1" -v v="$2" '{ $f = v; print }'; }
+food=$(head -n 1 "$run_csv" | tr , '\n' | grep -n '^food$' | cut -d: -f1)
+{ head -n 2 "$run_csv"; echo "1,2,3"; sed -n 3p "$run_csv"; } >"$work/short-row.csv"
+with_field 2 x >"$work/not-a-number.csv"
+with_field 2 inf >"$work/infinite.csv"
+with_field "$food" nan >"$work/nan.csv"
+with_field 1 "" >"$work/no-tick.csv"
 head -c 2000 "$lab" >"$work/binary.csv"
 refused() {
   local want_status=$1 want=$2
@@ -85,8 +92,11 @@ cases=(
   "1|$work/empty.csv is empty|$work/empty.csv"
   "1|$work/other.csv is neither a vantrel-lab --csv file nor a sweep's summary CSV|$work/other.csv"
   "1|$work/header-only.csv has a header but no rows|$work/header-only.csv"
-  "1|$work/short-row.csv line 3: 3 fields where the header has 18|$work/short-row.csv"
+  "1|$work/short-row.csv line 3: 3 fields where the header has $columns|$work/short-row.csv"
   "1|$work/not-a-number.csv line 3: \"x\" in column population is not a number|$work/not-a-number.csv"
+  "1|$work/infinite.csv line 3: \"inf\" in column population is not a finite number|$work/infinite.csv"
+  "1|$work/nan.csv line 3: \"nan\" in column food is not a finite number|$work/nan.csv"
+  "1|$work/no-tick.csv line 3: \"\" in column tick is not a number|$work/no-tick.csv"
   "1|$work/binary.csv is not a CSV text file|$work/binary.csv"
   "1|--by: only for a sweep's CSV|$run_csv|--by|rate"
   "1|--by: \"colour\" is not one of seed, adapter|$sweep_csv|--by|colour"
@@ -104,6 +114,57 @@ status=$?
 set -e
 check "an unwritable PNG is one line with status 1" test "$status" = 1 -a "$got" = \
   "plot: cannot write $work/no such dir/x.png: No such file or directory"
+
+# Names and titles are shown as written: a $ is no math markup.
+dollars="$work/price \$\\bad\$ _{x}.csv"
+cp "$run_csv" "$dollars"
+check "a CSV whose name has dollars becomes a chart" "$plot" "$dollars"
+check "its PNG beside it is a chart" chart "${dollars%.csv}.png" 1200x900
+check "a title with dollars is drawn as written" "$plot" "$run_csv" -o "$work/dollar-title.png" --title '$\bad$ and $x^2$'
+check "dollar-title.png is a chart" chart "$work/dollar-title.png" 1200x900
+sweep_dollars="$work/\$\\sweep\$.csv"
+cp "$sweep_csv" "$sweep_dollars"
+check "a sweep whose name has a dollar becomes a chart" "$plot" "$sweep_dollars" -o "$work/sweep-dollar.png"
+check "sweep-dollar.png is a chart" chart "$work/sweep-dollar.png" 1200x900
+
+# The last row cut off by a killed run is left out, with a warning; the rest is drawn.
+cut="$work/cut off.csv"
+head -c -9 "$run_csv" >"$cut"
+set +e
+said=$("$plot" "$cut" -o "$work/cut.png" 2>&1)
+status=$?
+set -e
+check "a CSV with a cut-off last row is drawn" test "$status" = 0
+check "with one warning naming the row" same "$said" \
+  "plot: warning: $cut line $(wc -l <"$run_csv") is cut off; it is left out"
+check "cut.png is a chart" chart "$work/cut.png" 1200x900
+
+# Every extinction is marked, also those after which no bug had split (the
+# counters then read the same before and after): dying out at ticks 2000,
+# 5000 and 8000 gives three dashed red lines across each of the time axes.
+marks_csv=$work/marks.csv
+{
+  echo "tick,population,totalFissions,totalDied,currentGeneration,extinctions,food,gene1,gene2,gene3,gene4,gene5,\
+gene6,turn0,turn1,turn2,turn3,turn4,turn5"
+  for ((tick = 0; tick <= 10000; tick += 100)); do
+    dead=$(( (tick >= 2000) + (tick >= 5000) + (tick >= 8000) ))
+    printf '%s\n' "$tick,3,0,0,1,$dead,900,0,0,0,0,0,0,0.1,0.1,0.1,0.1,0.1,0.5"
+  done
+} >"$marks_csv"
+check "a run that dies out thrice becomes a chart" "$plot" "$marks_csv" -o "$work/marks.png"
+# Columns of the PNG with the marks' red in the top panel, in groups of neighbours.
+red_marks() {
+  /usr/bin/python3 - "$1" <<'EOF2'
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+width, height = image.size
+pixels = image.load()
+red = [x for x in range(width * 3 // 4) if any(pixels[x, y] == (0xc6, 0x28, 0x28) for y in range(height // 10, height // 4))]
+print(sum(1 for i, x in enumerate(red) if i == 0 or x > red[i - 1] + 2))
+EOF2
+}
+check "the chart marks three extinctions" same "$(red_marks "$work/marks.png")" 3
 
 echo "plot: $passed passed, $failed failed"
 ((failed == 0))
