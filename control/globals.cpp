@@ -5,8 +5,8 @@
 
 BugTable bugs;
 std::uint8_t population = 0;
-std::int16_t totalFissions = 0;
-std::int16_t totalDied = 0;
+std::int64_t totalFissions = 0;
+std::int64_t totalDied = 0;
 std::int16_t currentGeneration = 1;
 std::int64_t extinctions = 0;
 std::uint8_t lastKey = 0;

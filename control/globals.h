@@ -9,8 +9,10 @@
 
 extern BugTable bugs;                     // live bugs in slots 1..population; creation, tick, death sweep
 extern std::uint8_t population;           // live bugs 0..100; world start, tick, death sweep
-extern std::int16_t totalFissions;        // fissions since the last reset; tick, counter reset, refill
-extern std::int16_t totalDied;            // deaths since the last reset; death sweep, counter reset, refill
+// The two totals are only shown, never read by the world, so they count in 64
+// bits and never roll over.
+extern std::int64_t totalFissions;        // fissions since the last reset; tick, counter reset, refill
+extern std::int64_t totalDied;            // deaths since the last reset; death sweep, counter reset, refill
 extern std::int16_t currentGeneration;    // highest generation since the last reset; tick, counter reset, refill
 extern std::int64_t extinctions;          // death sweeps that found every bug dead since the world started;
                                           // death sweep, world start

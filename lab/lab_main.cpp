@@ -1,5 +1,8 @@
 // vantrel-lab's entry point.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "control/globals.h"
@@ -8,6 +11,7 @@
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
 #include "lab/png_writer.h"
+#include "lab/row_file.h"
 #include "lab/save_series.h"
 #include "lab/stop_signals.h"
 #include "platform/clock.h"
@@ -26,9 +30,22 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
+// Standard output that did not take all of a report: errno says why.
+int FailOutput(const char* flag) {
+  return Fail(std::string(flag) + ": cannot write standard output: " + std::strerror(errno), 1);
+}
+
 // Every output is checked before the world starts, so a long run never ends
 // in a file it cannot write.
 bool CheckOutputs(const LabOptions& options, std::string& message) {
+  if (!options.csvPath.empty() && !CanWriteRows(options.csvPath, message)) {
+    message = "--csv: " + message;
+    return false;
+  }
+  if (!options.pngPath.empty() && !CanWritePng(options.pngPath, message)) {
+    message = "--png: " + message;
+    return false;
+  }
   if (options.pngEvery > 0 && !MakeFrameDirectory(options.pngDir, message)) {
     message = "--png-every: " + message;
     return false;
@@ -73,22 +90,32 @@ SnapshotRun SnapshotOf(const LabOptions& options, long long tick, long long firs
   return {options.world.bugs, static_cast<std::uint64_t>(tick), static_cast<std::uint64_t>(firstExtinctionTick)};
 }
 
+// Every row goes out whole; the run stops at the first that cannot.
+bool WriteRow(RowFile& csv, long long tick, std::string& message) {
+  char row[kCsvRowCapacity];
+  return csv.Append(row, FormatCsvRow(tick, row), message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Beyond a file-size limit a write fails and says so, rather than the signal ending the run unheard.
+  std::signal(SIGXFSZ, SIG_IGN);
   LabOptions options;
   std::string message;
   switch (ParseLabOptions(argc, argv, options, message)) {
-    case ParseResult::kHelp: std::fputs(LabUsage().c_str(), stdout); return 0;
-    case ParseResult::kVersion: std::printf("vantrel-lab %s\n", VANTREL_VERSION); return 0;
+    case ParseResult::kHelp:
+      std::fputs(LabUsage().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : FailOutput("--help");
+    case ParseResult::kVersion:
+      std::printf("vantrel-lab %s\n", VANTREL_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : FailOutput("--version");
     case ParseResult::kError: return Fail(message, 2);
     case ParseResult::kRun: break;
   }
   // The header alone lets a sweep write its CSV's first line and check its flags.
-  if (options.summaryHeader && !options.summary) {
-    WriteSummaryHeader(stdout);
-    return 0;
-  }
+  if (options.summaryHeader && !options.summary)
+    return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
   if (!CheckOutputs(options, message)) return Fail(message, 2);
   LabRun from;
   if (!options.loadPath.empty()) {
@@ -100,12 +127,12 @@ int main(int argc, char** argv) {
   // From here on a stop signal ends the run in order, at the next whole tick.
   CatchStopSignals();
   const long long start = from.ticksRun;
-  std::FILE* csv = nullptr;
+  RowFile csv;
   if (!options.csvPath.empty()) {
-    csv = std::fopen(options.csvPath.c_str(), "w");
-    if (csv == nullptr) return Fail("--csv: cannot write " + options.csvPath, 1);
-    WriteCsvHeader(csv);
-    WriteCsvRow(csv, start);
+    const char* header = CsvHeader();
+    if (!csv.Open(options.csvPath, message) || !csv.Append(header, std::strlen(header), message) ||
+        !WriteRow(csv, start, message))
+      return Fail("--csv: " + message, 1);
   }
   FrameWriter frames(options.pngDir);
   if (options.pngEvery > 0 && start % options.pngEvery == 0 && !frames.Write(start / options.pngEvery, message))
@@ -114,32 +141,31 @@ int main(int argc, char** argv) {
   if (options.saveEvery > 0 && start % options.saveEvery == 0 &&
       !saves.Save(SnapshotOf(options, start, from.firstExtinctionTick), message))
     return Fail("--save-every: " + message, 1);
-  bool framesFailed = false, savesFailed = false;
+  bool csvFailed = false, framesFailed = false, savesFailed = false;
   // The first extinction as the run goes, for the world files saved along it.
   const std::int64_t extinctionsBefore = extinctions;
   long long firstExtinction = from.firstExtinctionTick;
   const LabRun run = RunLabTicks(from, options.ticks, [&](long long t) {
     if (firstExtinction == 0 && extinctions != extinctionsBefore) firstExtinction = t;
-    if (csv != nullptr && t % options.every == 0) WriteCsvRow(csv, t);
+    if (csv.IsOpen() && t % options.every == 0 && !WriteRow(csv, t, message)) csvFailed = true;
     if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
       framesFailed = true;
-    if (options.saveEvery > 0 && t % options.saveEvery == 0 && !framesFailed &&
+    if (options.saveEvery > 0 && t % options.saveEvery == 0 && !csvFailed && !framesFailed &&
         !saves.Save(SnapshotOf(options, t, firstExtinction), message))
       savesFailed = true;
-    return !framesFailed && !savesFailed && StopSignal() == 0;
+    return !csvFailed && !framesFailed && !savesFailed && StopSignal() == 0;
   });
-  if (csv != nullptr && std::fclose(csv) != 0) return Fail("--csv: cannot write " + options.csvPath, 1);
+  if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);
   if (!options.savePath.empty() &&
       !SaveSnapshot(options.savePath, SnapshotOf(options, run.ticksRun, run.firstExtinctionTick), message))
     return Fail("--save: " + message, 1);
-  if (options.dump) WriteDump(stdout, run.ticksRun);
+  if (options.dump && !WriteDump(stdout, run.ticksRun)) return FailOutput("--dump");
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
-  if (options.summary) {
-    if (options.summaryHeader) WriteSummaryHeader(stdout);
-    WriteSummaryLine(stdout, options, run);
-  }
+  if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout)) ||
+                          !WriteSummaryLine(stdout, options, run)))
+    return FailOutput("--summary");
   // Stopped by a signal: everything is written, and the status says how it ended.
   return StopSignal() != 0 ? 128 + StopSignal() : 0;
 }

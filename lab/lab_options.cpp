@@ -152,7 +152,10 @@ std::string MakeUsage() {
       "  --ticks T         ticks to run (default 10000)\n"
       "  --dump            print the world's state after the last tick\n"
       "  --csv FILE        write a CSV row of counters, mean genes and mean turn\n"
-      "                    probabilities every K ticks\n"
+      "                    probabilities every K ticks (columns tick, population,\n"
+      "                    totalFissions, totalDied, currentGeneration, extinctions,\n"
+      "                    food, gene1..gene6, turn0..turn5; means empty when no bug\n"
+      "                    is alive); every row is written whole\n"
       "  --every K         the CSV interval in ticks (default 100)\n"
       "  --png FILE        write page 0 as a PNG at the end\n"
       "  --png-every K DIR write page 0 as DIR/frame-000000.png at tick 0, then the\n"
@@ -173,20 +176,21 @@ std::string MakeUsage() {
       "\n"
       "Summary columns: seed,adapter,bugs,standard,multiplier,rate,restart,new,ticks\n"
       "(the flags; new is empty with --restart), ticks_run, extinct, extinct_tick,\n"
-      "population,totalFissions,totalDied,currentGeneration,food (at the end),\n"
-      "gene1..gene6 (mean genes) and turn0..turn5 (the mean probability of turning\n"
-      "by 0..5 places; both empty when no bug is left).\n"
-      "extinct is 1 when a tick's death sweep found every bug dead, and extinct_tick\n"
-      "is the first such tick (empty when none). With --restart the run stops there;\n"
-      "otherwise the sweep refills the world with --new bugs, resets the counters\n"
-      "and the run goes on.\n"
+      "extinctions, population,totalFissions,totalDied,currentGeneration,food (at the\n"
+      "end), gene1..gene6 (mean genes) and turn0..turn5 (the mean probability of\n"
+      "turning by 0..5 places; both empty when no bug is left).\n"
+      "extinct is 1 when a tick's death sweep found every bug dead, extinct_tick is\n"
+      "the first such tick (empty when none) and extinctions counts them. With\n"
+      "--restart the run stops there; otherwise the sweep refills the world with\n"
+      "--new bugs, resets the counters and the run goes on.\n"
       "With --load the columns are the world's: its file's settings as branched, and\n"
       "ticks, ticks_run and extinct_tick count from the tick it was started at, so a\n"
       "resumed run's line is the line of the straight run.\n"
       "\n"
-      "Exit status: 0 done; 1 the run failed (graphics mode, writing a file); 2 a bad\n"
-      "flag, an output that cannot be written, or a bad --load file; 130 or 143\n"
-      "stopped by SIGINT or SIGTERM after a whole tick, with every output written.\n";
+      "Exit status: 0 done; 1 the run failed (graphics mode; writing a file or\n"
+      "standard output, which ends the run with one line naming it); 2 a bad flag,\n"
+      "an output that cannot be written, or a bad --load file; 130 or 143 stopped by\n"
+      "SIGINT or SIGTERM after a whole tick, with every output written.\n";
   return usage;
 }
 
@@ -216,9 +220,9 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     } else if (flag == "--adapter") ok = ParseAdapter(p, options, message), adapterGiven = true;
     else if (flag == "--ticks") ok = p.Number(kTicks, options.ticks);
     else if (flag == "--dump") options.dump = true;
-    else if (flag == "--csv") ok = ParseText(p, "--csv", options.csvPath);
+    else if (flag == "--csv") ok = ParseFileName(p, "--csv", options.csvPath, message);
     else if (flag == "--every") ok = p.Number(kEvery, options.every);
-    else if (flag == "--png") ok = ParseText(p, "--png", options.pngPath);
+    else if (flag == "--png") ok = ParseFileName(p, "--png", options.pngPath, message);
     else if (flag == "--png-every") ok = ParseSeries(p, kPngEvery, options.pngEvery, options.pngDir, message);
     else if (flag == "--summary") options.summary = true;
     else if (flag == "--summary-header") options.summaryHeader = true;

@@ -2,6 +2,10 @@
 // page-0 hash. Reports read the page as it stands and change nothing.
 #include "lab/lab_report.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <string>
+
 #include "control/globals.h"
 #include "platform/video.h"
 #include "population/movement.h"
@@ -10,44 +14,10 @@ namespace {
 
 std::size_t PixelCount() { return static_cast<std::size_t>(maxX + 1) * static_cast<std::size_t>(maxY + 1); }
 
-}  // namespace
+bool Flushed(std::FILE* out) { return std::fflush(out) == 0 && std::ferror(out) == 0; }
 
-std::int32_t CountFood() {
-  const std::uint8_t* page = PagePixels(0);
-  std::int32_t food = 0;
-  for (std::size_t i = 0; i < PixelCount(); ++i) food += page[i] == foodColor;
-  return food;
-}
-
-// 64-bit FNV-1a over page 0, one byte per pixel, rows top to bottom.
-std::uint64_t HashPage0() {
-  const std::uint8_t* page = PagePixels(0);
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (std::size_t i = 0; i < PixelCount(); ++i) {
-    hash ^= page[i];
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-
-void WriteDump(std::FILE* out, long long ticksRun) {
-  std::fprintf(out, "tick %lld\npopulation %d\ntotalFissions %d\ntotalDied %d\ncurrentGeneration %d\n", ticksRun,
-               population, totalFissions, totalDied, currentGeneration);
-  for (int i = 1; i <= population; ++i) {
-    const Bug& b = bugs[i];
-    std::fprintf(out, "bug %d %d %d %d %d %d %d %d %d %d %d %d %d\n", i, b.x, b.y, b.direction, b.genes[0],
-                 b.genes[1], b.genes[2], b.genes[3], b.genes[4], b.genes[5], b.age, b.energy, b.generation);
-  }
-  std::fprintf(out, "food %d\npage0 %016llx\n", CountFood(), static_cast<unsigned long long>(HashPage0()));
-}
-
-void WriteCsvHeader(std::FILE* out) {
-  std::fputs("tick,population,totalFissions,totalDied,currentGeneration,food,"
-             "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5\n",
-             out);
-}
-
-namespace {
+// The totals are 64-bit; printf's %lld wants long long whatever int64_t is.
+long long Wide(std::int64_t value) { return static_cast<long long>(value); }
 
 struct GeneMeans {
   double gene[6] = {}, turn[6] = {};
@@ -72,49 +42,119 @@ bool MeanGenes(GeneMeans& means) {
   return true;
 }
 
+// Text added to a fixed buffer; what does not fit is cut (no row comes near).
+class RowText {
+ public:
+  RowText(char* text, std::size_t capacity) : text_(text), capacity_(capacity) { text_[0] = '\0'; }
+
+  void Add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    if (size_ + 1 >= capacity_) return;
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text_ + size_, capacity_ - size_, format, args);
+    va_end(args);
+    if (n > 0) size_ = std::min(size_ + static_cast<std::size_t>(n), capacity_ - 1);
+  }
+
+  // A mean over no bugs has no value: empty fields, not zeros that would pull a sweep's averages.
+  void AddMeans(bool alive, const GeneMeans& means, const char* geneFormat, const char* turnFormat) {
+    for (double g : means.gene) alive ? Add(geneFormat, g) : Add(",");
+    for (double t : means.turn) alive ? Add(turnFormat, t) : Add(",");
+  }
+
+  std::size_t Size() const { return size_; }
+
+ private:
+  char* text_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
+};
+
 }  // namespace
 
-void WriteCsvRow(std::FILE* out, long long tick) {
-  GeneMeans means;
-  MeanGenes(means);
-  std::fprintf(out, "%lld,%d,%d,%d,%d,%d", tick, population, totalFissions, totalDied, currentGeneration,
-               CountFood());
-  for (double g : means.gene) std::fprintf(out, ",%.4f", g);
-  for (double t : means.turn) std::fprintf(out, ",%.6f", t);
-  std::fputc('\n', out);
+std::int32_t CountFood() {
+  const std::uint8_t* page = PagePixels(0);
+  std::int32_t food = 0;
+  for (std::size_t i = 0; i < PixelCount(); ++i) food += page[i] == foodColor;
+  return food;
 }
 
-void WriteSummaryHeader(std::FILE* out) {
+// 64-bit FNV-1a over page 0, one byte per pixel, rows top to bottom.
+std::uint64_t HashPage0() {
+  const std::uint8_t* page = PagePixels(0);
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (std::size_t i = 0; i < PixelCount(); ++i) {
+    hash ^= page[i];
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+bool WriteDump(std::FILE* out, long long ticksRun) {
+  std::fprintf(out, "tick %lld\npopulation %d\ntotalFissions %lld\ntotalDied %lld\ncurrentGeneration %d\n",
+               ticksRun, population, Wide(totalFissions), Wide(totalDied), currentGeneration);
+  std::fprintf(out, "extinctions %lld\n", Wide(extinctions));
+  for (int i = 1; i <= population; ++i) {
+    const Bug& b = bugs[i];
+    std::fprintf(out, "bug %d %d %d %d %d %d %d %d %d %d %d %d %d\n", i, b.x, b.y, b.direction, b.genes[0],
+                 b.genes[1], b.genes[2], b.genes[3], b.genes[4], b.genes[5], b.age, b.energy, b.generation);
+  }
+  std::fprintf(out, "food %d\npage0 %016llx\n", CountFood(), static_cast<unsigned long long>(HashPage0()));
+  return Flushed(out);
+}
+
+const char* CsvHeader() {
+  return "tick,population,totalFissions,totalDied,currentGeneration,extinctions,food,"
+         "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5\n";
+}
+
+bool WriteCsvHeader(std::FILE* out) {
+  std::fputs(CsvHeader(), out);
+  return Flushed(out);
+}
+
+std::size_t FormatCsvRow(long long tick, char (&row)[kCsvRowCapacity]) {
+  RowText text(row, sizeof row);
+  text.Add("%lld,%d,%lld,%lld,%d,%lld,%d", tick, population, Wide(totalFissions), Wide(totalDied),
+           currentGeneration, Wide(extinctions), CountFood());
+  GeneMeans means;
+  const bool alive = MeanGenes(means);
+  text.AddMeans(alive, means, ",%.4f", ",%.6f");
+  text.Add("\n");
+  return text.Size();
+}
+
+bool WriteCsvRow(std::FILE* out, long long tick) {
+  char row[kCsvRowCapacity];
+  const std::size_t size = FormatCsvRow(tick, row);
+  return std::fwrite(row, 1, size, out) == size && Flushed(out);
+}
+
+bool WriteSummaryHeader(std::FILE* out) {
   std::fputs("seed,adapter,bugs,standard,multiplier,rate,restart,new,ticks,ticks_run,extinct,extinct_tick,"
-             "population,totalFissions,totalDied,currentGeneration,food,"
+             "extinctions,population,totalFissions,totalDied,currentGeneration,food,"
              "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5\n",
              out);
+  return Flushed(out);
 }
 
 // Fixed precision throughout, so that a seeded run's line is the same byte for
 // byte; twelve places keep the six turns summing to 1 well within 1e-9.
-void WriteSummaryLine(std::FILE* out, const LabOptions& options, const LabRun& run) {
+bool WriteSummaryLine(std::FILE* out, const LabOptions& options, const LabRun& run) {
   const WorldParameters& w = options.world;
-  std::fprintf(out, "%u,%s,%d,%d,%d,%d,%d,", w.seed, options.adapterName.c_str(), w.bugs, w.standard,
-               w.multiplier, w.rate, w.restart ? 1 : 0);
-  if (!w.restart) std::fprintf(out, "%d", w.newCount);
-  std::fprintf(out, ",%lld,%lld,%d,", run.startTick + options.ticks, run.ticksRun, extinctions > 0 ? 1 : 0);
-  if (run.firstExtinctionTick > 0) std::fprintf(out, "%lld", run.firstExtinctionTick);
-  std::fprintf(out, ",%d,%d,%d,%d,%d", population, totalFissions, totalDied, currentGeneration, CountFood());
+  std::string line(1024, '\0');
+  RowText text(line.data(), line.size());
+  text.Add("%u,%s,%d,%d,%d,%d,%d,", w.seed, options.adapterName.c_str(), w.bugs, w.standard, w.multiplier, w.rate,
+           w.restart ? 1 : 0);
+  if (!w.restart) text.Add("%d", w.newCount);
+  text.Add(",%lld,%lld,%d,", run.startTick + options.ticks, run.ticksRun, extinctions > 0 ? 1 : 0);
+  if (run.firstExtinctionTick > 0) text.Add("%lld", run.firstExtinctionTick);
+  text.Add(",%lld,%d,%lld,%lld,%d,%d", Wide(extinctions), population, Wide(totalFissions), Wide(totalDied),
+           currentGeneration, CountFood());
   GeneMeans means;
   const bool alive = MeanGenes(means);
-  // A mean over no bugs has no value: empty fields, not zeros that would pull a sweep's averages.
-  for (double g : means.gene) {
-    if (alive)
-      std::fprintf(out, ",%.6f", g);
-    else
-      std::fputc(',', out);
-  }
-  for (double t : means.turn) {
-    if (alive)
-      std::fprintf(out, ",%.12f", t);
-    else
-      std::fputc(',', out);
-  }
-  std::fputc('\n', out);
+  text.AddMeans(alive, means, ",%.6f", ",%.12f");
+  text.Add("\n");
+  // One write for the line, so that a reader never sees half of it.
+  return std::fwrite(line.data(), 1, text.Size(), out) == text.Size() && Flushed(out);
 }

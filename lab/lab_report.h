@@ -1,18 +1,26 @@
 // What a lab run reports on the world as it stands: the dump, the CSV rows,
-// the summary line, the food count and the page-0 hash.
+// the summary line, the food count and the page-0 hash. Each Write is true
+// when all of it was written and flushed, and false with errno saying why.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "lab/lab_options.h"
 #include "lab/lab_run.h"
 
-void WriteDump(std::FILE* out, long long ticksRun);
-void WriteCsvHeader(std::FILE* out);
-void WriteCsvRow(std::FILE* out, long long tick);
+// Room for the longest CSV row: nineteen numbers of twenty characters at most.
+constexpr std::size_t kCsvRowCapacity = 512;
+
+bool WriteDump(std::FILE* out, long long ticksRun);
+const char* CsvHeader();
+bool WriteCsvHeader(std::FILE* out);
+// The row of tick, with its newline, into row without allocating; its length.
+std::size_t FormatCsvRow(long long tick, char (&row)[kCsvRowCapacity]);
+bool WriteCsvRow(std::FILE* out, long long tick);
 // One line for the whole run: its flags, how it ended, the final counters and means.
-void WriteSummaryHeader(std::FILE* out);
-void WriteSummaryLine(std::FILE* out, const LabOptions& options, const LabRun& run);
+bool WriteSummaryHeader(std::FILE* out);
+bool WriteSummaryLine(std::FILE* out, const LabOptions& options, const LabRun& run);
 std::int32_t CountFood();
 std::uint64_t HashPage0();

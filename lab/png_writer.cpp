@@ -1,5 +1,9 @@
 // Page 0 written as a PNG through the mode's palette, once or as numbered frames.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,7 +16,11 @@ bool WritePng(const std::string& path, std::string& message) { return WritePageP
 bool MakeFrameDirectory(const std::string& dir, std::string& message) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (!error && std::filesystem::is_directory(dir, error)) return true;
+  if (!error && std::filesystem::is_directory(dir, error)) {
+    if (access(dir.c_str(), W_OK | X_OK) == 0) return true;
+    message = "cannot write in directory " + dir + ": " + std::strerror(errno);
+    return false;
+  }
   message = "cannot create directory " + dir + (error ? ": " + error.message() : ": not a directory");
   return false;
 }
@@ -28,4 +36,15 @@ bool FrameWriter::Write(long long index, std::string& message) {
   path_.resize(stem_);
   path_ += name;
   return WritePng(path_, message);
+}
+
+bool CanWritePng(const std::string& path, std::string& message) {
+  int error = EISDIR;
+  if (!std::filesystem::is_directory(path)) {
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    if (access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0) return true;
+    error = errno;
+  }
+  message = "cannot write " + path + ": " + std::strerror(error);
+  return false;
 }

@@ -1,30 +1,39 @@
-// A page written as an 8-bit RGB PNG, row by row, through the palette.
+// A page written as an 8-bit RGB PNG through the palette, whole or not at all.
 #include "platform/page_png.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform_local.h"
 #include "platform/video.h"
 
-bool WritePagePng(const std::string& path, int page, std::string& message) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    message = "cannot write " + path;
-    return false;
-  }
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
+}
+
+void NoFlush(png_structp) {}
+
+// The page through the palette as PNG bytes; false when libpng fails.
+bool EncodePage(int page, std::vector<std::uint8_t>& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    message = "cannot encode " + path;
     return false;
   }
   const int width = surface::width, height = surface::height;
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -41,7 +50,55 @@ bool WritePagePng(const std::string& path, int page, std::string& message) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  const bool closed = std::fclose(file) == 0;
-  if (!closed) message = "cannot write " + path;
-  return closed;
+  return true;
+}
+
+bool Failed(const std::string& path, int error, std::string& message) {
+  message = "cannot write " + path + ": " + std::strerror(error);
+  return false;
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;  // no progress and no reason: a full disk
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+// Encoded in memory, written beside its name and renamed over it, so that a
+// full disk or a kill never leaves half a picture under the name, nor a
+// temporary file beside it.
+bool WritePagePng(const std::string& path, int page, std::string& message) {
+  struct stat target;
+  if (stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return Failed(path, EISDIR, message);
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePage(page, bytes)) {
+    message = "cannot encode " + path;
+    return false;
+  }
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return Failed(path, errno, message);
+  bool written = fchmod(fd, NewFileMode()) == 0 && WriteAll(fd, bytes);
+  int error = errno;
+  if (close(fd) != 0 && written) written = false, error = errno;
+  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (written) error = errno;
+  unlink(temporary.c_str());
+  return Failed(path, error, message);
 }

@@ -28,7 +28,7 @@ void RemoveDeadBugs(BugTable& table, std::uint8_t& count) {
   while (slot <= count) {
     if (table[slot].energy < 0) {
       EraseBug(table[slot]);
-      totalDied = static_cast<std::int16_t>(totalDied + 1);
+      ++totalDied;
       RemoveSlot(table, count, slot);  // the same slot now holds the next bug
     } else {
       ++slot;

@@ -23,7 +23,7 @@ void Mutate(std::int8_t genes[6]) {
 }
 
 void Split(BugTable& table, Bug& parent, std::uint8_t& newCount) {
-  totalFissions = static_cast<std::int16_t>(totalFissions + 1);
+  ++totalFissions;
   ++newCount;
   Bug daughter = parent;
   daughter.energy = static_cast<std::int16_t>(parent.energy / 2);

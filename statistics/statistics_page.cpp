@@ -26,8 +26,8 @@ void Text(int x, int y, const std::string& text) {
 
 void DrawTotals() {
   Text(10, 10, "Total Bugs: " + IntToStr(population));
-  Text(10, 20, "Total Fissions: " + IntToStr(totalFissions));
-  Text(10, 30, "Total Died: " + IntToStr(totalDied));
+  Text(10, 20, "Total Fissions: " + IntToStr64(totalFissions));
+  Text(10, 30, "Total Died: " + IntToStr64(totalDied));
   Text(10, 40, "Current Generation: " + IntToStr(currentGeneration));
 }
 

@@ -106,7 +106,8 @@ TEST_F(Frames, FrameThatCannotBeWrittenEndsTheRun) {
   fs::create_directories(root_ / "frame-000002.png");  // a directory where a frame should go
   const LabOutput run = RunLab("--seed 1 --ticks 100 --summary --png-every 3 " + Quoted(root_));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.text, "vantrel-lab: --png-every: cannot write " + (root_ / "frame-000002.png").string() + "\n");
+  EXPECT_EQ(run.text,
+            "vantrel-lab: --png-every: cannot write " + (root_ / "frame-000002.png").string() + ": Is a directory\n");
   EXPECT_TRUE(fs::exists(root_ / "frame-000001.png"));
   EXPECT_FALSE(fs::exists(root_ / "frame-000003.png"));
 }

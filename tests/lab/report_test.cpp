@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "control/globals.h"
 #include "control/world.h"
@@ -35,6 +36,50 @@ TEST(Reports, LeaveTheActiveAndTheShownPageAsTheyWere) {
   EXPECT_EQ(HashPage0(), hash);
   SetActivePage(0);
   EXPECT_EQ(CountFood(), CountColour(foodColor));
+}
+
+// The totals count in 64 bits: past 32767 they are shown as counted in every
+// report, and so is the count of extinctions.
+TEST(Reports, ShowTotalsPastSixteenBitsAndTheExtinctions) {
+  ASSERT_TRUE(StartWorld(TestWorld(kVga, 9, 12)));
+  totalFissions = 40000;
+  totalDied = 5000000000LL;
+  extinctions = 7;
+  char row[kCsvRowCapacity];
+  const std::string csv(row, FormatCsvRow(5, row));
+  EXPECT_EQ(csv.rfind("5,12,40000,5000000000,1,7,", 0), 0u) << csv;
+  std::FILE* sink = std::tmpfile();
+  ASSERT_TRUE(WriteDump(sink, 5));
+  std::rewind(sink);
+  char text[4096] = {};
+  const std::size_t size = std::fread(text, 1, sizeof text - 1, sink);
+  std::fclose(sink);
+  EXPECT_NE(std::string(text, size).find("totalFissions 40000\ntotalDied 5000000000\ncurrentGeneration 1\n"
+                                         "extinctions 7\n"),
+            std::string::npos)
+      << text;
+}
+
+// A row of a world with no live bug has no means: empty fields, as in the summary.
+TEST(Reports, CsvRowOfAWorldWithNoBugLeavesTheMeansEmpty) {
+  ASSERT_TRUE(StartWorld(TestWorld(kCga, 3, 5)));
+  char row[kCsvRowCapacity];
+  std::string alive(row, FormatCsvRow(0, row));
+  EXPECT_EQ(alive.find(",,"), std::string::npos) << alive;
+  population = 0;
+  const std::string empty(row, FormatCsvRow(1, row));
+  ASSERT_GE(empty.size(), 13u);
+  EXPECT_EQ(empty.substr(empty.size() - 13), std::string(12, ',') + "\n") << empty;
+}
+
+TEST(Reports, WriteReportsAFullDevice) {
+  ASSERT_TRUE(StartWorld(TestWorld(kCga, 3, 5)));
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  EXPECT_FALSE(WriteCsvRow(full, 0));
+  std::clearerr(full);
+  EXPECT_FALSE(WriteDump(full, 0));
+  std::fclose(full);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::map<std::string, std::string> Columns(const std::string& header, const std:
 double Number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 const char* const kHeader =
-    "seed,adapter,bugs,standard,multiplier,rate,restart,new,ticks,ticks_run,extinct,extinct_tick,"
+    "seed,adapter,bugs,standard,multiplier,rate,restart,new,ticks,ticks_run,extinct,extinct_tick,extinctions,"
     "population,totalFissions,totalDied,currentGeneration,food,"
     "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5";
 

@@ -27,7 +27,8 @@ namespace {
 struct WorldState {
   std::vector<std::uint8_t> page;
   std::vector<Bug> table;
-  std::int16_t fissions, died, generation;
+  std::int64_t fissions, died;
+  std::int16_t generation;
   std::int64_t extinct;
   std::int32_t empty;
   RandomState random;

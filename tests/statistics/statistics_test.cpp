@@ -24,6 +24,18 @@ TEST(IntToStr, GivesTheShortestDecimalText) {
   for (const auto& [value, text] : cases) EXPECT_EQ(IntToStr(value), text);
 }
 
+TEST(IntToStr, SixtyFourBitFormGivesTheSameTextPastSixteenBits) {
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "0"},
+                                                        {-2, "-2"},
+                                                        {32767, "32767"},
+                                                        {32768, "32768"},
+                                                        {40000, "40000"},
+                                                        {-32769, "-32769"},
+                                                        {9223372036854775807LL, "9223372036854775807"},
+                                                        {-9223372036854775807LL - 1, "-9223372036854775808"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(IntToStr64(value), text);
+}
+
 TEST(IntToStr, WidensBytesByTheirSign) {
   const std::uint8_t count = 200;
   const std::int8_t gene = -128;
@@ -102,16 +114,29 @@ void SnapshotFirstWait() {
   if (totalsShown.empty() && VisualPage() == 1) totalsShown = Page(1);
 }
 
+// The totals count in 64 bits: past 16 they are shown as counted, not rolled
+// over to "-25536".
 TEST_F(StatisticsPage, TheTotalsStandAtTheLeftEdgeTenRowsApart) {
-  Build(kVga, 5);
-  SetPollObserver(SnapshotFirstWait);
-  KeyWaits();
-  SetPollObserver(nullptr);
-  ASSERT_FALSE(totalsShown.empty());
-  ExpectTextAt(totalsShown, 10, 10, "Total Bugs: 5");
-  ExpectTextAt(totalsShown, 10, 20, "Total Fissions: 12");
-  ExpectTextAt(totalsShown, 10, 30, "Total Died: -3");
-  ExpectTextAt(totalsShown, 10, 40, "Current Generation: 4");
+  const struct {
+    std::int64_t fissions, died;
+    const char *fissionsText, *diedText;
+  } cases[] = {{12, -3, "Total Fissions: 12", "Total Died: -3"},
+               {40000, 5000000000LL, "Total Fissions: 40000", "Total Died: 5000000000"}};
+  for (const auto& c : cases) {
+    Build(kVga, 5);
+    totalFissions = c.fissions;
+    totalDied = c.died;
+    totalsShown.clear();
+    SetPollObserver(SnapshotFirstWait);
+    KeyWaits();
+    SetPollObserver(nullptr);
+    ASSERT_FALSE(totalsShown.empty());
+    ExpectTextAt(totalsShown, 10, 10, "Total Bugs: 5");
+    ExpectTextAt(totalsShown, 10, 20, c.fissionsText);
+    ExpectTextAt(totalsShown, 10, 30, c.diedText);
+    ExpectTextAt(totalsShown, 10, 40, "Current Generation: 4");
+    CloseGraph();
+  }
 }
 
 void ExpectBlock(const std::vector<std::uint8_t>& shown, int slot, int cx, int cy,

@@ -53,7 +53,7 @@ sweep_csv=$work/sweep.csv
     done
   done
 } >"$sweep_csv"
-check "the sweep has an extinct run" grep -q ',1,1,,9000,[0-9]*,1,[0-9]*,0,' "$sweep_csv"
+check "the sweep has an extinct run" grep -q ',1,1,,9000,[0-9]*,1,[0-9]*,1,0,' "$sweep_csv"
 check "a sweep's CSV becomes a chart" "$plot" "$sweep_csv" -o "$work/sweep.png" --by rate
 check "sweep.png is a chart of 1200x900" chart "$work/sweep.png" 1200x900
 check "the swept column is found without --by" "$plot" "$sweep_csv" -o "$work/sweep-auto.png" --size 900x700

@@ -145,7 +145,7 @@ check "and its job log agrees" log_agrees "$out"
 # Ctrl-C reaches the whole process group.
 "$sweep" --seeds 1-12 --ticks 20 --jobs 2 --lab "$slow_lab" --out "$out" 2>"$work/stopped.err" &
 pid=$!
-rows_now=$(lines "$out")
+export rows_now; rows_now=$(lines "$out")
 check "the resumed sweep gets under way" wait_for '(($(lines "$out") > rows_now))'
 kill -INT -- "-$pid"
 status=0
