@@ -68,27 +68,8 @@ std::uint64_t GeneKey(const Bug& bug) {
   limits.genes = GeneKey(bug);
 }
 
-// A bug of the table has its limits kept in its slot, made anew whenever its
-// genes are no longer those they were made from; any other record gets them
-// made for this move.
-const TurnLimits& LimitsOf(const Bug& bug, TurnLimits& scratch) {
-  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&bug) - reinterpret_cast<std::uintptr_t>(&bugs[1]);
-  TurnLimits* limits = &scratch;
-  if (offset < kMaxBugs * sizeof(Bug)) limits = &turnLimits[1 + offset / sizeof(Bug)];
-  if (limits->genes != GeneKey(bug)) [[unlikely]] MakeTurnLimits(bug, *limits);
-  return *limits;
-}
-
-}  // namespace
-
-void RebuildTurnLimits(const BugTable& table, std::uint8_t count) {
-  for (int slot = 1; slot <= count; ++slot) MakeTurnLimits(table[slot], turnLimits[slot]);
-}
-
-void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
-  TurnLimits scratch;  // made only for a record outside the table
-  scratch.genes = 0;  // made for no genes yet
-  const TurnLimits& limits = LimitsOf(bug, scratch);
+// The turn by the limits, the step along the new heading, the wrap.
+void TurnAndStep(Bug& bug, const TurnLimits& limits, std::int16_t lastColumn, std::int16_t lastRow) {
   // The first running sum above r decides: turn k when c[k-1] <= r < c[k].
   // The sums never fall, so the turn is how many of c[0..4] lie at or under r.
   const std::uint64_t draw = RandomWord();
@@ -98,4 +79,27 @@ void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
   bug.x = static_cast<std::int16_t>(bug.x + kSteps[bug.direction].dx);
   bug.y = static_cast<std::int16_t>(bug.y + kSteps[bug.direction].dy);
   Wrap(bug, lastColumn, lastRow);
+}
+
+// A record outside the table: its limits made for this move alone.
+[[gnu::noinline]] void MoveLooseBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
+  TurnLimits limits;
+  MakeTurnLimits(bug, limits);
+  TurnAndStep(bug, limits, lastColumn, lastRow);
+}
+
+}  // namespace
+
+void RebuildTurnLimits(const BugTable& table, std::uint8_t count) {
+  for (int slot = 1; slot <= count; ++slot) MakeTurnLimits(table[slot], turnLimits[slot]);
+}
+
+void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
+  // A bug of the table has its limits kept in its slot, made anew whenever
+  // its genes are no longer those they were made from.
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&bug) - reinterpret_cast<std::uintptr_t>(&bugs[1]);
+  if (offset >= kMaxBugs * sizeof(Bug)) [[unlikely]] return MoveLooseBug(bug, lastColumn, lastRow);
+  TurnLimits& kept = turnLimits[1 + offset / sizeof(Bug)];
+  if (kept.genes != GeneKey(bug)) [[unlikely]] MakeTurnLimits(bug, kept);
+  TurnAndStep(bug, kept, lastColumn, lastRow);
 }
