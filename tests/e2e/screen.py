@@ -15,8 +15,9 @@ measurement each, printed on stdout):
   world SHOT.png X Y W H COLS ROWS OUT.ppm [RRGGBB...]
                                   the picture area X,Y,W,H (screen coordinates)
                                   sampled into a COLS x ROWS grid, each sample
-                                  the nearest of the colours given (as shot
-                                  when none is), saved as PPM
+                                  the nearest of the colours given if it lies
+                                  within a blend of it (as shot otherwise, or
+                                  when none is given), saved as PPM
   coverage IMAGE                  for every blot with green in it (the bugs of
                                   the 16-colour modes): "cx cy rows width",
                                   its height in rows and its width across its
@@ -105,8 +106,16 @@ def cmd_rect(shot, x, y, w, h):
         print(left, top - y, right - left + 1, bottom - top + 1)
 
 
+# At an emulated pixel's centre its own colour weighs at least 0.72 (the
+# enlarged page is brought down by less than 1.56 in every mode), so a neighbour
+# moves the sample by at most 0.28 of full scale; a sample farther from every
+# palette colour than that is a wrong colour, and is kept as shot.
+BLEND_LIMIT = (0.3 * 255) ** 2 * 3
+
+
 def nearest(rgb, palette):
-    return min(palette, key=lambda p: sum((a - b) ** 2 for a, b in zip(rgb, p)))
+    best = min(palette, key=lambda p: sum((a - b) ** 2 for a, b in zip(rgb, p)))
+    return best if sum((a - b) ** 2 for a, b in zip(rgb, best)) <= BLEND_LIMIT else rgb
 
 
 def cmd_world(shot, x, y, w, h, cols, rows, out, palette=()):
