@@ -277,17 +277,21 @@ e2e_dialog() {
 e2e_wait_window() {
   local seconds=${1:-30}
   local found="" deadline=$((SECONDS + $(e2e_seconds "$seconds")))
+  local geometry=""
   # Asked again and again rather than with --sync: one search can end early on
-  # an X error (a window going away while it looks), and that is no answer.
-  while [ -z "$found" ]; do
+  # an X error (a window going away while it looks), and that is no answer; nor
+  # is a window found just as it went away (an earlier run's), whose geometry
+  # can no longer be had.
+  while [ -z "$geometry" ]; do
     found=$(e2e_x xdotool search --onlyvisible --name '^VANTREL' 2>/dev/null | head -n 1) || true
-    [ -n "$found" ] && break
+    [ -n "$found" ] && geometry=$(e2e_x xdotool getwindowgeometry --shell "$found" 2>/dev/null) || geometry=""
+    [ -n "$geometry" ] && break
     [ $SECONDS -lt $deadline ] || e2e_fail "no VANTREL window within ${seconds}s"
     sleep 0.1
   done
   E2E_WID=$found
   local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(e2e_x xdotool getwindowgeometry --shell "$E2E_WID")"
+  eval "$geometry"
   E2E_WX=$X E2E_WY=$Y E2E_WW=$WIDTH E2E_WH=$HEIGHT
   # No window manager runs here: give it the focus and the pointer ourselves.
   timeout "$(e2e_seconds 10)" env DISPLAY="$E2E_DISPLAY" xdotool windowfocus --sync "$E2E_WID" ||
