@@ -37,7 +37,11 @@ long measuredRate = 0;
 
 Clock::duration frame = std::chrono::microseconds(16667);  // the display's refresh period
 constexpr auto kSlowestFrame = std::chrono::milliseconds(500);
-constexpr auto kPumpEvery = std::chrono::milliseconds(2);
+constexpr auto kPumpEvery = std::chrono::milliseconds(4);
+constexpr auto kClockEvery = std::chrono::microseconds(100);  // between two readings of a running world's clock
+constexpr int kMostPollsPerClock = 16;
+int pollsPerClock = 1, pollsToClock = 1;
+Clock::time_point lastClock{};
 constexpr int kIdleWaitMs = 4;
 constexpr int kFramesPerInput = 3;  // a press, a release and the answer to it
 
@@ -265,7 +269,8 @@ bool Open(std::string& reason) {
   panel::Open(sdlWindow, renderer);
   SDL_RaiseWindow(sdlWindow);
   SDL_SetWindowInputFocus(sdlWindow);
-  rateStart = lastPump = Clock::now();
+  rateStart = lastPump = lastClock = Clock::now();
+  pollsPerClock = pollsToClock = 1;
   ticksThisSecond = measuredRate = 0;
   presentCost = {};
   framesOwed = kFramesPerInput;  // the panel's first frame lays itself out
@@ -280,11 +285,22 @@ void Close() {
 }
 
 void Pump(std::uint64_t ticks, bool pictureChanged) {
-  const auto now = Clock::now();
-  SDL_Event event;
   ticksThisSecond += static_cast<long>(ticks);
   if (pictureChanged) {
     dirty = true;
+    // Reading the clock after every tick of a fast world would cost it a share
+    // of its speed of its own, so it is read only every few polls; few enough
+    // that a world grown slow is looked at again within a fraction of a second.
+    if (--pollsToClock > 0) return;
+  }
+  const auto now = Clock::now();
+  SDL_Event event;
+  if (pictureChanged) {
+    const auto sinceClock = now - lastClock;
+    if (sinceClock < kClockEvery / 2) pollsPerClock = std::min(pollsPerClock * 2, kMostPollsPerClock);
+    else if (sinceClock > kClockEvery * 2) pollsPerClock = std::max(pollsPerClock / 2, 1);
+    pollsToClock = pollsPerClock;
+    lastClock = now;
     // Asking the display server every tick would cost more than the tick itself.
     if (now - lastPump < kPumpEvery) return;
   } else if (SDL_WaitEventTimeout(&event, kIdleWaitMs) != 0) {
