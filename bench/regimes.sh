@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The world's seven regimes timed for two builds of vantrel-lab side by side:
 # each regime runs OLD then NEW, ROUNDS times in turn, with --dump, and both
-# dumps must be identical. Prints each regime's median of old/new time ratios
+# dumps must be identical (on the lines both have, when one build reports a
+# line the other does not know yet). Prints each regime's median of old/new time ratios
 # and the new build's ticks per second (median).
 # Usage: bench/regimes.sh OLD_LAB NEW_LAB [ROUNDS] [REGIME...]
 set -euo pipefail
@@ -30,6 +31,8 @@ wanted=("$@")
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The lines of dump $1 whose first word also begins a line of dump $2.
+shared() { awk 'NR == FNR {known[$1] = 1; next} $1 in known' "$2" "$1"; }
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 # Seconds of wall time of one run, its dump kept in $2.
 timed() {
@@ -53,9 +56,9 @@ for entry in "${regimes[@]}"; do
     o=$(timed "$tmp/old" "$old" $flags)
     # shellcheck disable=SC2086
     n=$(timed "$tmp/new" "$new" $flags)
-    if ! cmp -s "$tmp/old" "$tmp/new"; then
+    if ! cmp -s <(shared "$tmp/old" "$tmp/new") <(shared "$tmp/new" "$tmp/old"); then
       echo "$name: the two builds' dumps differ" >&2
-      diff "$tmp/old" "$tmp/new" | head -n 10 >&2
+      diff <(shared "$tmp/old" "$tmp/new") <(shared "$tmp/new" "$tmp/old") | head -n 10 >&2
       status=1
     fi
     olds+=("$o") news+=("$n") ratios+=("$(awk -v a="$o" -v b="$n" 'BEGIN {printf "%.3f", a / b}')")
