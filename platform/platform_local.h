@@ -100,4 +100,7 @@ void AwaitEvent();
 // Lets at most microseconds pass, answering the window's events meanwhile
 // (the pacing of a slow world); may return sooner.
 void Idle(std::int64_t microseconds);
+// The SDL window on X11: a late event to a window already destroyed no longer
+// ends the program (x11_errors.cpp).
+void ForgiveSendsToGoneWindows();
 }  // namespace window

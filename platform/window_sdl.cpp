@@ -218,6 +218,7 @@ bool StartVideo(std::string& reason) {
     return false;
   }
   videoUp = true;
+  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") ForgiveSendsToGoneWindows();
   std::atexit(SDL_Quit);
   return true;
 }
