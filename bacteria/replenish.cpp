@@ -1,6 +1,9 @@
 // Replenishment: how many bacteria a tick adds, and where they settle.
 #include "bacteria/replenish.h"
 
+#include <array>
+#include <cstddef>
+
 #include "bacteria/attempt_scan.h"
 
 #include "control/globals.h"
@@ -12,6 +15,23 @@ namespace {
 
 constexpr double kFactorPerBug = 1.1;
 constexpr double kOutrightChance = 0.9;  // one attempt in ten ignores the neighbours
+
+// RealPower(1.1, n) for the exponents a tick can ask for, worked out once by
+// the same loop (the same real operations in the same order, so the very
+// same values): a world far from its standard no longer costs a hundred
+// divisions per tick.
+constexpr int kFactorLow = -128, kFactorHigh = 127;
+constexpr auto kFactors = [] {
+  std::array<double, kFactorHigh - kFactorLow + 1> f{};
+  for (int n = kFactorLow; n <= kFactorHigh; ++n)
+    f[static_cast<std::size_t>(n - kFactorLow)] = RealPower(kFactorPerBug, static_cast<std::int16_t>(n));
+  return f;
+}();
+
+double Factor(std::int16_t exponent) {
+  if (exponent < kFactorLow || exponent > kFactorHigh) [[unlikely]] return RealPower(kFactorPerBug, exponent);
+  return kFactors[static_cast<std::size_t>(exponent - kFactorLow)];
+}
 
 bool TouchesFood(std::int16_t x, std::int16_t y) {
   // All nine are read; the centre is the empty spot and never matches.
@@ -28,7 +48,7 @@ std::int16_t ReplenishCount(std::uint8_t liveBugs) {
   const std::int32_t d = RandomInt(100);
   if (d >= replenishRate) return 0;
   const double amount =
-      RealPower(kFactorPerBug, static_cast<std::int16_t>(replenishStandard - liveBugs)) *
+      Factor(static_cast<std::int16_t>(replenishStandard - liveBugs)) *
       static_cast<double>(replenishMultiplier);
   // Far below the standard the formula outgrows the 16-bit count; hold it at the top.
   if (amount >= 32767.0) return 32767;
