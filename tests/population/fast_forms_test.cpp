@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bacteria/replenish.h"
 #include "control/cpu.h"
 #include "control/globals.h"
 #include "control/random.h"
@@ -151,6 +152,29 @@ TEST(FastForms, MoveBugTurnsAsThePlainReadingForAnyGenes) {
     ASSERT_EQ(SaveRandomState().position, after);
     ASSERT_TRUE(SameBug(loose, plainLoose)) << "trial " << trial;
   }
+}
+
+// Every shortfall a world can have, and some far beyond: the kept factors
+// give the very counts of the factor worked out anew.
+TEST(FastForms, ReplenishCountGivesThePlainReadingsCount) {
+  EnterWorld(kVga, 4);
+  const std::int16_t rate = replenishRate, standardWas = replenishStandard, multiplierWas = replenishMultiplier;
+  replenishRate = 100;
+  for (const std::int16_t standard : {-300, -140, -1, 0, 1, 27, 50, 100, 128, 140, 300})
+    for (const std::int16_t multiplier : {1, 10, 49, 32767}) {
+      replenishStandard = standard;
+      replenishMultiplier = multiplier;
+      for (int live = 1; live <= 100; ++live) {
+        const RandomState before = SaveRandomState();
+        const std::int16_t plain = reference::ReplenishCount(static_cast<std::uint8_t>(live));
+        ASSERT_TRUE(LoadRandomState(before));
+        ASSERT_EQ(ReplenishCount(static_cast<std::uint8_t>(live)), plain)
+            << "standard " << standard << ", multiplier " << multiplier << ", " << live << " bugs";
+      }
+    }
+  replenishRate = rate;
+  replenishStandard = standardWas;
+  replenishMultiplier = multiplierWas;
 }
 
 // A square of random colours under a bug of any energy, fed and erased both
