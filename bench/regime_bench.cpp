@@ -80,9 +80,33 @@ void BM_PlacementAttempt(benchmark::State& state) {
 }
 BENCHMARK(BM_PlacementAttempt);
 
-// Erase, move, feed and draw, burn and age, for every bug of a settled lively
-// world (without the sweep and the fissions, with the energy held up).
+// Move, erase, feed and draw, burn and age, for every bug of a settled lively
+// world, as the tick does them (without the sweep and the fissions, with the
+// energy held up).
 void BM_BugTick(benchmark::State& state) {
+  if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
+  RunLabTicks(20000, [](long long) {});
+  for (auto _ : state) {
+    const drawing::SquareScreen screen = drawing::CurrentScreen();
+    std::uint32_t empty = EmptyPixelCount();
+    for (int k = 1; k <= population; ++k) {
+      Bug& bug = bugs[k];
+      surface::Pixel* const body = drawing::SquareOf(screen, bug);
+      MoveSlotBug(bug, turnLimits[k], maxX, maxY);
+      empty += static_cast<std::uint32_t>(drawing::EraseBugAt(screen, body));
+      empty += static_cast<std::uint32_t>(drawing::FeedAndDrawBugAt(bug, screen, drawing::SquareOf(screen, bug)));
+      bug.energy = 800;
+      bug.age = static_cast<std::int16_t>(bug.age + 1);
+    }
+    *surface::activeEmpty = empty;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * population);
+}
+BENCHMARK(BM_BugTick);
+
+// The same squares by the routines the death sweep and the tests call, each
+// reading the screen for itself.
+void BM_BugTickByRoutines(benchmark::State& state) {
   if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
   RunLabTicks(20000, [](long long) {});
   for (auto _ : state) {
@@ -97,6 +121,6 @@ void BM_BugTick(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * population);
 }
-BENCHMARK(BM_BugTick);
+BENCHMARK(BM_BugTickByRoutines);
 
 }  // namespace

@@ -5,44 +5,29 @@
 #include "control/globals.h"
 #include "platform/video.h"
 
-namespace {
+using drawing::kBacteriumEnergy;
+using drawing::kMaxEnergy;
+using drawing::kStarvingColour;
 
-constexpr std::int16_t kBacteriumEnergy = 40;
-constexpr std::int16_t kMaxEnergy = 1500;
-constexpr std::int16_t kStarvingColour = 4;
-
-}  // namespace
-
-namespace {
-
-// Pixel by pixel, for a bug that comes to its feeding starving (or with more
-// than it can hold): its colour may change within the square.
-void FeedPixelByPixel(Bug& bug) {
-  const std::int16_t x = bug.x, y = bug.y;
+std::int32_t drawing::FeedPixelByPixelAt(Bug& bug, const SquareScreen& screen, surface::Pixel* square) {
   std::int16_t energy = bug.energy;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) {
-      const auto px = static_cast<std::int16_t>(x + dx);
-      const auto py = static_cast<std::int16_t>(y + dy);
-      if (GetPixel(px, py) == foodColor) energy = static_cast<std::int16_t>(energy + kBacteriumEnergy);
+  std::int32_t emptyChange = 0;
+  for (int row = 0; row < 3; ++row, square += screen.width)
+    for (int col = 0; col < 3; ++col) {
+      const auto was = static_cast<std::uint8_t>(square[col]);
+      if (was == foodColor) energy = static_cast<std::int16_t>(energy + kBacteriumEnergy);
       if (energy > kMaxEnergy) energy = kMaxEnergy;
-      PutPixel(px, py, energy == 0 ? kStarvingColour : bugColor);
+      const auto colour = static_cast<std::uint8_t>(energy == 0 ? kStarvingColour : bugColor);
+      emptyChange += (colour == 0) - (was == 0);
+      square[col] = surface::Pixel{colour};
     }
   bug.energy = energy;
+  return emptyChange;
 }
 
-}  // namespace
-
 void FeedAndDrawBug(Bug& bug) {
-  // Row by row from the top, left to right, each pixel eaten, the energy held
-  // at 1500, then the pixel painted: in colour 4 while the energy is 0. An
-  // energy that starts within 1..1500 only grows and stays above 0, so then
-  // the whole square is bugColor and its food can be counted at once.
-  if (bug.energy <= 0 || bug.energy > kMaxEnergy) return FeedPixelByPixel(bug);
-  const SquareCount under = CountSquare(bug.x, bug.y, static_cast<std::uint8_t>(foodColor));
-  const int energy = bug.energy + kBacteriumEnergy * under.colour;
-  bug.energy = static_cast<std::int16_t>(energy > kMaxEnergy ? kMaxEnergy : energy);
-  PaintSquare(bug.x, bug.y, static_cast<std::uint8_t>(bugColor), under.empty);
+  const drawing::SquareScreen screen = drawing::CurrentScreen();
+  *surface::activeEmpty += static_cast<std::uint32_t>(FeedAndDrawBugAt(bug, screen, SquareOf(screen, bug)));
 }
 
 void DrawAllBugs(BugTable& table, std::uint8_t count) {
@@ -60,5 +45,6 @@ void DrawAllBugs(BugTable& table, std::uint8_t count) {
 
 void EraseBug(Bug& bug) {
   // All nine pixels to colour 0, whatever they held.
-  PaintSquare(bug.x, bug.y, 0, CountSquare(bug.x, bug.y, static_cast<std::uint8_t>(foodColor)).empty);
+  const drawing::SquareScreen screen = drawing::CurrentScreen();
+  *surface::activeEmpty += static_cast<std::uint32_t>(EraseBugAt(screen, SquareOf(screen, bug)));
 }

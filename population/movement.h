@@ -1,8 +1,11 @@
 // Gene-weighted turning and the step along the new heading.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "control/random.h"
 #include "population/bug.h"
 
 // base raised to exponent by repeated multiplication or division from 1.0, one
@@ -30,3 +33,48 @@ void TurnProbabilities(const Bug& bug, double probability[6]);
 // One gene-weighted turn and step, wrapping at the screen's edges (its largest
 // column and row); one draw.
 void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow);
+
+// MoveBug for the bug of a known slot of the table, inline for the tick: the
+// same turn, step and wrap, by the limits kept for that slot.
+namespace movement {
+struct Step {
+  std::int16_t dx, dy;
+};
+// Headings d and d+3 step in opposite directions; rows grow downwards.
+inline constexpr Step kSteps[6] = {{0, 2}, {2, 1}, {2, -1}, {0, -2}, {-2, -1}, {-2, 1}};
+
+inline std::uint64_t GeneKey(const Bug& bug) {
+  // One word from the first gene on; the field after the genes is masked off.
+  std::uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(&bug) + offsetof(Bug, genes), sizeof word);
+  return (word & 0xFFFFFFFFFFFFull) | kTurnLimitsMade;
+}
+// Out of line: made only when a bug's genes change, and kept apart from the move.
+void MakeTurnLimits(const Bug& bug, TurnLimits& limits);
+
+// The turn by the limits, the step along the new heading, the wrap.
+inline void TurnAndStep(Bug& bug, const TurnLimits& limits, std::int16_t lastColumn, std::int16_t lastRow) {
+  // The first running sum above r decides: turn k when c[k-1] <= r < c[k].
+  // The sums never fall, so the turn is how many of c[0..4] lie at or under r.
+  const std::uint64_t draw = RandomWord();
+  int turn = 0;
+  for (int k = 0; k < 5; ++k) turn += draw >= limits.below[k];
+  int heading = bug.direction + turn;  // 0..10
+  heading -= heading >= 6 ? 6 : 0;
+  bug.direction = static_cast<std::int16_t>(heading);
+  auto x = static_cast<std::int16_t>(bug.x + kSteps[heading].dx);
+  auto y = static_cast<std::int16_t>(bug.y + kSteps[heading].dy);
+  // The edge that was crossed decides where the bug lands, not how far it went.
+  if (x >= lastColumn) x = 1;
+  if (x <= 0) x = static_cast<std::int16_t>(lastColumn - 1);
+  if (y >= lastRow) y = 1;
+  if (y <= 0) y = static_cast<std::int16_t>(lastRow - 1);
+  bug.x = x;
+  bug.y = y;
+}
+}  // namespace movement
+
+inline void MoveSlotBug(Bug& bug, TurnLimits& kept, std::int16_t lastColumn, std::int16_t lastRow) {
+  if (kept.genes != movement::GeneKey(bug)) [[unlikely]] movement::MakeTurnLimits(bug, kept);
+  movement::TurnAndStep(bug, kept, lastColumn, lastRow);
+}

@@ -8,6 +8,7 @@
 #include "population/death_sweep.h"
 #include "population/drawing.h"
 #include "population/movement.h"
+#include "platform/framebuffer.h"
 
 namespace {
 
@@ -50,20 +51,28 @@ void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColum
   ReplenishBacteria(ReplenishCount(count), lastColumn, lastRow);
   // Daughters born in this tick wait for the next one.
   const int toProcess = count;
+  // The screen and its count of empty pixels stay in locals while the bugs
+  // paint: no bacterium is placed until the next tick.
+  const drawing::SquareScreen screen = drawing::CurrentScreen();
+  std::uint32_t empty = *surface::activeEmpty;
   for (int k = 1; k <= toProcess; ++k) {
     Bug& bug = table[k];
     // The age is taken before the bug moves (nothing below reads or changes
     // it): feeding has just stored the energy, and a read of the two fields
     // together after it would have to wait for that store to land.
     const auto age = static_cast<std::int16_t>(bug.age + kAgeing);
-    EraseBug(bug);
-    MoveBug(bug, lastColumn, lastRow);
-    FeedAndDrawBug(bug);
+    // The move touches no pixel and the erase draws nothing, so the draw is
+    // taken first and its chain of work overlaps the erase.
+    surface::Pixel* const body = drawing::SquareOf(screen, bug);
+    MoveSlotBug(bug, turnLimits[k], lastColumn, lastRow);
+    empty += static_cast<std::uint32_t>(drawing::EraseBugAt(screen, body));
+    empty += static_cast<std::uint32_t>(drawing::FeedAndDrawBugAt(bug, screen, drawing::SquareOf(screen, bug)));
     const auto energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
     bug.energy = energy;
     bug.age = age;
     if (age >= kFissionAge && energy >= kFissionEnergy && newCount < kMaxBugs)
       Split(table, bug, newCount);
   }
+  *surface::activeEmpty = empty;
   count = newCount;
 }
