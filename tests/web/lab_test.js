@@ -68,16 +68,16 @@ test('ABadLabFlagIsNamedAndNothingRuns', async () => {
 });
 
 test('ALongLabRunLeavesThePageAnsweringAndSaysHowFarItIs', async () => {
-  const page = await browser.open('?seed=3&bugs=20&standard=50&multiplier=10&rate=100&new=20&ticks=300000');
+  const page = await browser.open('?seed=3&bugs=20&standard=50&multiplier=10&rate=100&new=20&ticks=1000000');
   const seen = [];
   while ((await web.pageState(page)).phase !== 'ended') {
     const status = await page.$eval('#status', e => e.textContent);
-    const progress = /^Running: tick (\d+) of 300000…$/.exec(status);
+    const progress = /^Running: tick (\d+) of 1000000…$/.exec(status);
     if (progress) seen.push(Number(progress[1]));
     assert.ok(seen.length < 10000, 'the run does not end');
     await new Promise(resolve => setTimeout(resolve, 20));
   }
   assert.ok(seen.length >= 2 && seen[seen.length - 1] > seen[0], `progress seen: ${seen}`);
-  assert.equal((await web.pageState(page)).lab.ticks, 300000);
+  assert.equal((await web.pageState(page)).lab.ticks, 1000000);
   await page.close();
 });
