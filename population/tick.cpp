@@ -44,7 +44,11 @@ void Split(BugTable& table, Bug& parent, std::uint8_t& newCount) {
 
 }  // namespace
 
-void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
+// Never inlined, so that the tick is the same machine code in every program
+// that runs it, whatever its caller does between two ticks: inlined into a loop
+// that also polls a window, it ran short of registers and kept the death
+// sweep's counter in memory, which cost the window a tenth of its speed.
+[[gnu::noinline]] void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
   RemoveDeadBugs(table, count);
   if (count == 0) return;
   std::uint8_t newCount = count;
