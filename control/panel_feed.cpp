@@ -17,7 +17,73 @@ std::int64_t tick = 0;
 std::int64_t historyFrom = 0;
 WorldParameters answers{};
 
-void Sample() { AddSample(static_cast<float>(population), static_cast<float>(FoodPixels())); }
+// Between two ticks every pixel of page 0 that is neither empty nor food lies
+// under a bug's square: a bug paints only its own square, erases its old one
+// as it moves and is erased when it dies, a daughter is born on its parent's
+// square, and bacteria only take empty pixels. A world the program made starts
+// so and stays so; a world from a file is looked at once. Then the food is the
+// page less its empty pixels (which the screen counts with every write) less
+// the bugs' painted pixels, a few hundred reads instead of the whole page.
+bool paintOnlyUnderBugs = false;
+
+// A mark per pixel of the largest page, so that squares that overlap are
+// counted once; every mark set is cleared again before the count returns.
+constexpr std::int64_t kMostPixels = 1024 * 768;
+std::uint64_t marked[kMostPixels / 64];
+
+bool IsPaint(std::uint8_t pixel, std::uint8_t food) { return pixel != 0 && pixel != food; }
+
+// Calls visit(i) for the index into page 0 of every pixel of every live bug's square.
+template <typename Visit>
+void ForEachSquarePixel(Visit visit) {
+  const std::int64_t width = maxX + 1;
+  for (int b = 1; b <= population; ++b)
+    for (int row = -1; row <= 1; ++row)
+      for (int col = -1; col <= 1; ++col) visit((bugs[b].y + row) * width + bugs[b].x + col);
+}
+
+// The pixels of page 0 under the live bugs' squares that are neither empty
+// nor food, each counted once.
+std::int64_t PaintUnderBugs() {
+  const std::uint8_t* page = PagePixels(0);
+  const auto food = static_cast<std::uint8_t>(foodColor);
+  std::int64_t paint = 0;
+  ForEachSquarePixel([&](std::int64_t i) {
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    if ((marked[i / 64] & bit) != 0 || !IsPaint(page[i], food)) return;
+    marked[i / 64] |= bit;
+    ++paint;
+  });
+  ForEachSquarePixel([](std::int64_t i) { marked[i / 64] = 0; });
+  return paint;
+}
+
+std::int64_t ScreenPixels() { return static_cast<std::int64_t>(maxX + 1) * (maxY + 1); }
+
+std::int64_t PagePaint() {
+  const std::uint8_t* page = PagePixels(0);
+  const auto food = static_cast<std::uint8_t>(foodColor);
+  std::int64_t paint = 0;
+  for (std::int64_t i = 0; i < ScreenPixels(); ++i) paint += IsPaint(page[i], food);
+  return paint;
+}
+
+// Whether the world's page keeps its paint under the bugs, so that FoodNow
+// may count the food from them; a page that is not in a mode's bounds, or a
+// bug off the page, leaves the whole page to be counted.
+bool PaintStaysUnderBugs() {
+  if (ScreenPixels() > kMostPixels) return false;
+  for (int b = 1; b <= population; ++b)
+    if (bugs[b].x < 1 || bugs[b].x >= maxX || bugs[b].y < 1 || bugs[b].y >= maxY) return false;
+  return PagePaint() == PaintUnderBugs();
+}
+
+std::int64_t FoodNow() {
+  if (!paintOnlyUnderBugs) return FoodPixels();
+  return ScreenPixels() - PageEmptyPixelCount(0) - PaintUnderBugs();
+}
+
+void Sample() { AddSample(static_cast<float>(population), static_cast<float>(FoodNow())); }
 
 }  // namespace
 
@@ -64,6 +130,7 @@ std::int64_t FoodPixels() {
 void StartPanelFeed(const WorldParameters& world, std::int64_t startTick) {
   tick = historyFrom = startTick;
   answers = world;
+  paintOnlyUnderBugs = PaintStaysUnderBugs();
   ClearHistory();
   Sample();
 }
@@ -84,8 +151,8 @@ void FillPanelReadout(PanelReadout& r) {
   r.fissions = totalFissions;
   r.died = totalDied;
   r.extinctions = extinctions;
-  r.food = FoodPixels();
-  r.screenPixels = static_cast<std::int64_t>(maxX + 1) * (maxY + 1);
+  r.food = FoodNow();
+  r.screenPixels = ScreenPixels();
   r.seed = answers.seed;
   r.bugs = answers.bugs;
   r.standard = answers.standard;

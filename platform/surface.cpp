@@ -131,6 +131,7 @@ void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
 }
 
 std::int32_t EmptyPixelCount() { return static_cast<std::int32_t>(*activeEmpty); }
+std::int32_t PageEmptyPixelCount(std::int16_t page) { return static_cast<std::int32_t>(emptyCount[page == 1 ? 1 : 0]); }
 
 void RecountEmptyPixels() {
   for (int p = 0; p < 2; ++p) {

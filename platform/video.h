@@ -54,6 +54,8 @@ void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text);
 // Replenishment, before each bacterium: how many pixels of the active page hold
 // colour 0; kept up to date by every write, so asking is free.
 std::int32_t EmptyPixelCount();
+// The panel, whichever page is active: the same count for page 0 or 1.
+std::int32_t PageEmptyPixelCount(std::int16_t page);
 // Loading a kept world: counts both pages' empty pixels anew from the pixels.
 void RecountEmptyPixels();
 

@@ -2,6 +2,8 @@
 // run, the readout of the world, and the line that repeats a run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "control/globals.h"
 #include "control/panel_feed.h"
 #include "lab/lab_report.h"
@@ -90,6 +92,65 @@ TEST(PanelFeed, TheReadoutShowsTheWorldAndTheAnswersItWasStartedWith) {
   EXPECT_EQ(r.populationHistory.count, history.count);
   EXPECT_EQ(r.populationHistory.values, history.population);
   EXPECT_EQ(r.ticksPerSample, history.ticksPerSample);
+}
+
+// The food the panel shows and samples is counted from the bugs' squares
+// rather than the whole page; it must be the page's own count at every tick,
+// on every kind of screen, with bugs starving, dying, overlapping and refilled.
+TEST(PanelFeed, TheFoodShownIsThePagesCountAtEveryTick) {
+  struct Case {
+    std::int16_t adapter;
+    std::uint32_t seed;
+    int bugs;
+    std::int16_t rate;  // 1: a starving world
+    bool diesOut;       // and is refilled within the run
+  };
+  const Case cases[] = {{kVga, 3, 20, 100, false}, {kVga, 5, 100, 1, false}, {kCga, 2, 100, 1, true},
+                        {kHercMono, 9, 40, 1, false}, {kIbm8514, 2, 90, 50, false}};
+  for (const Case& c : cases) {
+    WorldParameters world = TestWorld(c.adapter, c.seed, c.bugs);
+    world.rate = c.rate;
+    world.standard = world.multiplier = c.rate == 1 ? 1 : 10;
+    world.restart = false;
+    ASSERT_TRUE(StartWorld(world));
+    StartPanelFeed(world, 0);
+    PanelReadout r;
+    for (int t = 1; t <= 3000; ++t) {
+      SimulationTick(bugs, population, maxX, maxY);
+      NoteTick();
+      FillPanelReadout(r);
+      ASSERT_EQ(r.food, CountFood()) << "adapter " << c.adapter << " tick " << t;
+      if (history.sinceSample == 0) {
+        ASSERT_EQ(history.food[history.count - 1], static_cast<float>(CountFood()));
+      }
+    }
+    EXPECT_EQ(extinctions > 0, c.diesOut) << "adapter " << c.adapter;
+  }
+}
+
+// A world from a file may hold a bug's colour away from every bug; its food
+// is then counted over the whole page, and is still right.
+TEST(PanelFeed, PaintAwayFromTheBugsIsCountedOverTheWholePage) {
+  const WorldParameters world = TestWorld(kVga, 3, 20);
+  ASSERT_TRUE(StartWorld(world));
+  const auto farFromBugs = [](int x) {
+    for (int b = 1; b <= population; ++b)
+      if (std::abs(bugs[b].x - x) <= 3 && std::abs(bugs[b].y - 5) <= 3) return false;
+    return true;
+  };
+  std::int16_t x = 1;
+  while (!farFromBugs(x) || !farFromBugs(x + 1)) ++x;
+  PutPixel(x, 5, bugColor);
+  PutPixel(static_cast<std::int16_t>(x + 1), 5, 4);
+  StartPanelFeed(world, 0);
+  EXPECT_EQ(history.food[0], static_cast<float>(CountFood()));
+  PanelReadout r;
+  for (int t = 1; t <= 300; ++t) {
+    SimulationTick(bugs, population, maxX, maxY);
+    NoteTick();
+    FillPanelReadout(r);
+    ASSERT_EQ(r.food, CountFood()) << "tick " << t;
+  }
 }
 
 TEST(PanelFeed, TheRepeatLineGivesTheSeedAndTheAnswersAsTyped) {
