@@ -1,13 +1,16 @@
 // Replenishment: how many bacteria a tick adds, and where they settle.
 #include "bacteria/replenish.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "bacteria/attempt_scan.h"
 
 #include "control/globals.h"
 #include "control/random.h"
+#include "platform/framebuffer.h"
 #include "platform/video.h"
 #include "population/movement.h"
 
@@ -34,7 +37,11 @@ double Factor(std::int16_t exponent) {
 }
 
 bool TouchesFood(std::int16_t x, std::int16_t y) {
-  // All nine are read; the centre is the empty spot and never matches.
+  // Away from the edges the square lies on the screen and is read as it
+  // stands; the centre is the empty spot and never matches.
+  if (x > 0 && y > 0 && x < surface::width - 1 && y < surface::height - 1)
+    return SquareHolds(x, y, static_cast<std::uint8_t>(foodColor));
+  // At an edge, all nine are read, those beyond the screen as 0.
   bool found = false;
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
@@ -66,6 +73,9 @@ bool TakesEmptySpot(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
   return realDraw >= kNeighbourTestBelow || TouchesFood(x, y);
 }
 
+// A screen with at least one empty pixel in kRoomyShare has room to spare.
+constexpr std::int32_t kRoomyShare = 4;
+
 // One attempt, draw by draw: column, row, real.
 bool Attempt(std::int16_t lastColumn, std::int16_t lastRow) {
   const auto x = static_cast<std::int16_t>(RandomInt(lastColumn + 1));
@@ -77,10 +87,79 @@ bool Attempt(std::int16_t lastColumn, std::int16_t lastRow) {
   return true;
 }
 
-// Attempts until one places a bacterium. While whole attempts are left in the
-// generator's block they are scanned there for an empty spot, the draws of
-// the attempts passed over skipped unread; an attempt that spans two blocks
-// is made draw by draw.
+// Bit 7 of each byte of the row (a square's three pixels in the low bytes of
+// a word) that holds the colour whose byte fills the pattern. Exact as to
+// whether any does: no borrow reaches a byte below the first that matches.
+std::uint32_t RowMatches(const std::uint8_t* at, std::uint32_t pattern) {
+  std::uint32_t row;
+  std::memcpy(&row, at, sizeof row);  // the page has room past its last cell for this
+  const std::uint32_t t = (row ^ pattern) | 0xFF000000u;
+  return (t - 0x01010101u) & ~t & 0x80808080u;
+}
+
+// The plain rule's attempt for a spot at an edge, where some of its
+// neighbours lie beyond the screen; paints nothing.
+bool TakesSpotAtEdge(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
+  return GetPixel(x, y) == 0 && TakesEmptySpot(x, y, realDraw);
+}
+
+// Places n bacteria on a screen with room to spare, attempt after attempt
+// straight from the generator's block. Away from the edges an attempt reads
+// its spot and the rows around it, and paints the spot whether it takes it or
+// not (with the colour it has when not), so that no branch waits on a pixel
+// and the reads of many attempts overlap. The screen's count of empty pixels
+// is brought up to date once, at the end. Out of line: inlined into the
+// tick, it would share the registers of the bugs' loop.
+[[gnu::noinline]] void PlaceOnRoomyScreen(int n, std::int16_t lastColumn, std::int16_t lastRow) {
+  using random_source::outputs, random_source::position, random_source::kBlockWords;
+  const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);
+  const std::int32_t w = surface::width;
+  const auto insideColumns = static_cast<std::uint32_t>(w - 2), insideRows = static_cast<std::uint32_t>(surface::height - 2);
+  auto* page = reinterpret_cast<std::uint8_t*>(surface::activePixels);
+  const auto food = static_cast<std::uint8_t>(foodColor);
+  const std::uint32_t pattern = 0x01010101u * food;
+  const std::uint64_t outrightFrom = kNeighbourTestBelow;
+  int placed = 0;
+  while (placed < n) {
+    const int whole = (kBlockWords - static_cast<int>(position)) / 3;
+    const std::uint32_t* draws = outputs + position;
+    int k = 0;
+    for (; k < whole && placed < n; ++k) {
+      const std::uint32_t* attempt = draws + 3 * k;
+      const auto x = static_cast<std::int32_t>((attempt[0] * columns) >> 32);
+      const auto y = static_cast<std::int32_t>((attempt[1] * rows) >> 32);
+      std::uint8_t* spot = page + y * w + x;
+      std::uint32_t takes;  // 0 or 1
+      if (static_cast<std::uint32_t>(x - 1) < insideColumns && static_cast<std::uint32_t>(y - 1) < insideRows) [[likely]] {
+        // In integers, not truth values, so that the compiler makes no branch of them.
+        const std::uint8_t* top = spot - w - 1;
+        const std::uint32_t near = RowMatches(top, pattern) | RowMatches(top + w, pattern) | RowMatches(top + 2 * w, pattern);
+        const auto outright = static_cast<std::uint32_t>(attempt[2] >= outrightFrom);
+        takes = static_cast<std::uint32_t>(*spot == 0) & (outright | static_cast<std::uint32_t>(near != 0));
+      } else {
+        takes = TakesSpotAtEdge(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), attempt[2]);
+      }
+      // An empty spot that takes becomes food; any other keeps its colour.
+      *spot = static_cast<std::uint8_t>(*spot | (food & (0u - takes)));
+      placed += static_cast<int>(takes);
+    }
+    position += static_cast<std::uint32_t>(3 * k);
+    if (placed == n) break;
+    // The attempt that spans two blocks, draw by draw.
+    const auto x = static_cast<std::int16_t>(RandomInt(lastColumn + 1));
+    const auto y = static_cast<std::int16_t>(RandomInt(lastRow + 1));
+    if (TakesSpotAtEdge(x, y, RandomWord())) {
+      page[y * w + x] = food;
+      ++placed;
+    }
+  }
+  *surface::activeEmpty -= static_cast<std::uint32_t>(placed);
+}
+
+// Attempts until one places a bacterium on a screen with little room. While
+// whole attempts are left in the generator's block they are scanned there for
+// an empty spot, the draws of the attempts passed over skipped unread; an
+// attempt that spans two blocks is made draw by draw.
 void PlaceBacterium(std::int16_t lastColumn, std::int16_t lastRow) {
   using random_source::outputs, random_source::position, random_source::kBlockWords;
   for (;;) {
@@ -112,10 +191,22 @@ void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t
   // empty squares costs less than reading the page for every attempt.
   const bool mapped = 4 * static_cast<std::int32_t>(count) > EmptyPixelCount();
   if (mapped) MapEmptySquares();
-  for (std::int16_t placed = 0; placed < count; ++placed) {
+  const std::int32_t pixels = (lastColumn + 1) * (lastRow + 1);
+  std::int32_t placed = 0;
+  while (placed < count) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
-    if (EmptyPixelCount() == 0) break;
-    PlaceBacterium(lastColumn, lastRow);
+    const std::int32_t empty = EmptyPixelCount();
+    if (empty == 0) break;
+    // On a screen with room to spare, as many at once as leave it so.
+    const std::int32_t roomFor = empty - pixels / kRoomyShare;
+    if (roomFor > 0) {
+      const std::int32_t n = std::min<std::int32_t>(count - placed, roomFor);
+      PlaceOnRoomyScreen(n, lastColumn, lastRow);
+      placed += n;
+    } else {
+      PlaceBacterium(lastColumn, lastRow);
+      ++placed;
+    }
   }
   if (mapped) ForgetEmptySquares();
 }

@@ -4,6 +4,7 @@
 // many random cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -175,6 +176,57 @@ TEST(FastForms, ReplenishCountGivesThePlainReadingsCount) {
   replenishRate = rate;
   replenishStandard = standardWas;
   replenishMultiplier = multiplierWas;
+}
+
+// Screens from empty to all but full, food scattered or in clumps, other
+// colours among it, the edges included: every way of placing (attempt by
+// attempt on a roomy screen, the scan on a crowded one, with and without its
+// map) places the bacteria of the plain reading, draw for draw.
+TEST(FastForms, ReplenishBacteriaPlacesAsThePlainReadingOnEveryScreen) {
+  struct Screen {
+    int emptyPerMille;  // the share of pixels left empty
+    int emptyLeft;      // or, when above 0, exactly this many empty pixels
+  };
+  const Screen screens[] = {{1000, 0}, {900, 0}, {600, 0}, {260, 0}, {240, 0}, {100, 0}, {10, 0},
+                            {0, 300}, {0, 40}, {0, 17}, {0, 16}, {0, 5}, {0, 1}};
+  const std::int16_t counts[] = {1, 3, 60, 2000, 32767};
+  for (const std::int16_t adapter : {kCga, kVga, kHercMono, kIbm8514}) {
+    EnterWorld(adapter, 12);
+    std::mt19937 pick(static_cast<std::uint32_t>(adapter));
+    const int pixels = (maxX + 1) * (maxY + 1);
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(pixels)), blank(page.size(), 0);
+    for (const Screen& screen : screens)
+      for (const std::int16_t count : counts) {
+        // Filling a large screen by the plain reading takes long: the larger
+        // counts are tried on the smallest screen, the nearly full screens on the two smallest.
+        if ((count > 60 && adapter != kCga) || (screen.emptyLeft > 0 && adapter != kCga && adapter != kVga)) continue;
+        SCOPED_TRACE(::testing::Message() << "adapter " << adapter << ", " << screen.emptyPerMille << " per mille, "
+                                          << screen.emptyLeft << " left, count " << count);
+        const std::uint8_t colours[] = {static_cast<std::uint8_t>(foodColor), static_cast<std::uint8_t>(bugColor), 4};
+        for (std::uint8_t& p : page)
+          p = static_cast<int>(pick() % 1000) < screen.emptyPerMille ? 0 : colours[pick() % 3];
+        if (screen.emptyLeft > 0) {
+          std::fill(page.begin(), page.end(), static_cast<std::uint8_t>(bugColor));
+          page[0] = page[page.size() - 1] = 0;  // two corners
+          for (int i = 2; i < screen.emptyLeft; ++i) page[pick() % page.size()] = 0;
+        }
+        for (int i = 0; i < 16; ++i) page[pick() % page.size()] = static_cast<std::uint8_t>(foodColor);
+        RestorePages(page.data(), blank.data());
+        SeedRandom(pick());
+        for (int skip = static_cast<int>(pick() % 624); skip > 0; --skip) RandomWord();
+        const RandomState start = SaveRandomState();
+        reference::ReplenishBacteria(count, maxX, maxY);
+        const WorldState plain = Capture();
+        for (const bool plainPaths : {false, true}) {
+          ForcePlainPaths(plainPaths);
+          RestorePages(page.data(), blank.data());
+          ASSERT_TRUE(LoadRandomState(start));
+          ReplenishBacteria(count, maxX, maxY);
+          ASSERT_TRUE(Same(Capture(), plain)) << (plainPaths ? "plain paths" : "vector paths");
+        }
+        ForcePlainPaths(false);
+      }
+  }
 }
 
 // A square of random colours under a bug of any energy, fed and erased both
