@@ -16,6 +16,14 @@ namespace {
 
 bool mapped = false;  // emptySquares describes the active page
 
+// While the empty spots are few: the bands of 2^columnShift columns and of
+// 2^rowShift rows that hold one (a bit each, 256 bands at most, so that each
+// set fits one vector), and how many spots each band holds.
+bool banded = false;
+int columnShift = 0, rowShift = 0;
+alignas(32) std::uint32_t columnBands[8], rowBands[8];
+std::uint16_t columnBandSpots[256], rowBandSpots[256];
+
 // The spot's cell: RandomInt's scaling of the column and the row draw.
 struct Spot {
   std::int32_t x, y;
@@ -35,10 +43,14 @@ bool IsEmpty(Spot s) {
   return surface::activePixels[s.y * surface::width + s.x] == surface::Pixel{0};
 }
 
+bool Marked(const std::uint32_t bands[8], std::int32_t band) { return (bands[band >> 5] >> (band & 31)) & 1u; }
+
+bool InMarkedBands(Spot s) { return Marked(columnBands, s.x >> columnShift) && Marked(rowBands, s.y >> rowShift); }
+
 int FirstEmptyPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows) {
   for (int k = from; k < attempts; ++k) {
     const Spot s = SpotOf(draws + 3 * k, columns, rows);
-    if ((!mapped || MayBeEmpty(s)) && IsEmpty(s)) return k;
+    if (banded ? InMarkedBands(s) && IsEmpty(s) : (!mapped || MayBeEmpty(s)) && IsEmpty(s)) return k;
   }
   return attempts;
 }
@@ -79,21 +91,36 @@ VANTREL_AVX2 int MarkedOnMap(__m256i x, __m256i y) {
   return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(bits, 31)));
 }
 
+// Which of eight spots lie in a marked band of columns and a marked band of rows.
+VANTREL_AVX2 int InMarkedBands(__m256i x, __m256i y, __m256i columnMarks, __m256i rowMarks) {
+  const __m256i column = _mm256_srl_epi32(x, _mm_cvtsi32_si128(columnShift));
+  const __m256i row = _mm256_srl_epi32(y, _mm_cvtsi32_si128(rowShift));
+  const __m256i low5 = _mm256_set1_epi32(31);
+  const __m256i columnBit = _mm256_srlv_epi32(_mm256_permutevar8x32_epi32(columnMarks, _mm256_srli_epi32(column, 5)),
+                                              _mm256_and_si256(column, low5));
+  const __m256i rowBit = _mm256_srlv_epi32(_mm256_permutevar8x32_epi32(rowMarks, _mm256_srli_epi32(row, 5)),
+                                           _mm256_and_si256(row, low5));
+  return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(_mm256_and_si256(columnBit, rowBit), 31)));
+}
+
 VANTREL_AVX2 int FirstEmptyAvx2(const std::uint32_t* draws, int attempts, std::uint64_t columns, std::uint64_t rows) {
   const __m256i n = _mm256_set1_epi64x(static_cast<long long>(columns)), m = _mm256_set1_epi64x(static_cast<long long>(rows));
   // Attempt i's column draw is draw 3i: lanes 0, 3, 6 of the first vector, 1, 4, 7
   // of the second, 2, 5 of the third; its row draw is the next lane along.
   const __m256i columnOrder = _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5);
   const __m256i rowOrder = _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6);
+  const __m256i columnMarks = _mm256_load_si256(reinterpret_cast<const __m256i*>(columnBands));
+  const __m256i rowMarks = _mm256_load_si256(reinterpret_cast<const __m256i*>(rowBands));
   int k = 0;
   for (; k + 8 <= attempts; k += 8) {
     const auto* at = reinterpret_cast<const __m256i*>(draws + 3 * k);
     const __m256i a = _mm256_loadu_si256(at), b = _mm256_loadu_si256(at + 1), c = _mm256_loadu_si256(at + 2);
     const __m256i x = Scaled(Every3rd<0x49, 0x92>(a, b, c, columnOrder), n);
     const __m256i y = Scaled(Every3rd<0x92, 0x24>(a, b, c, rowOrder), m);
-    if (mapped) {
-      // The page is read only for the rare spots in a marked square.
-      for (int marked = MarkedOnMap(x, y); marked != 0; marked &= marked - 1) {
+    if (banded || mapped) {
+      // The page is read only for the rare spots in marked bands or squares.
+      for (int marked = banded ? InMarkedBands(x, y, columnMarks, rowMarks) : MarkedOnMap(x, y); marked != 0;
+           marked &= marked - 1) {
         const int i = __builtin_ctz(static_cast<unsigned>(marked));
         if (IsEmpty(SpotOf(draws + 3 * (k + i), columns, rows))) return k + i;
       }
@@ -137,6 +164,61 @@ void MapEmptySquares() {
 }
 
 void ForgetEmptySquares() { mapped = false; }
+
+namespace {
+
+// The fewest low bits to drop from a coordinate below limit for 256 bands or fewer.
+int BandShift(std::int32_t limit) {
+  int shift = 0;
+  while ((limit - 1) >> shift >= 256) ++shift;
+  return shift;
+}
+
+void MarkBand(std::uint32_t bands[8], std::uint16_t spots[256], std::int32_t band) {
+  ++spots[band];
+  bands[band >> 5] |= 1u << (band & 31);
+}
+
+void UnmarkBand(std::uint32_t bands[8], std::uint16_t spots[256], std::int32_t band) {
+  if (--spots[band] == 0) bands[band >> 5] &= ~(1u << (band & 31));
+}
+
+}  // namespace
+
+bool MarkFewEmptySpots() {
+  const auto* page = reinterpret_cast<const std::uint8_t*>(surface::activePixels);
+  const std::int32_t width = surface::width, cells = width * surface::height;
+  columnShift = BandShift(width);
+  rowShift = BandShift(surface::height);
+  std::memset(columnBands, 0, sizeof columnBands);
+  std::memset(rowBands, 0, sizeof rowBands);
+  std::memset(columnBandSpots, 0, sizeof columnBandSpots);
+  std::memset(rowBandSpots, 0, sizeof rowBandSpots);
+  int found = 0;
+  // Eight cells at a time; the page has room past its last cell for a word,
+  // whose cells beyond the screen are not counted.
+  for (std::int32_t at = 0; at < cells; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, page + at, sizeof word);
+    for (std::uint64_t zero = ZeroBytes(word); zero != 0; zero &= zero - 1) {
+      const std::int32_t cell = at + __builtin_ctzll(zero) / 8;
+      if (cell >= cells) break;
+      if (++found > kFewEmptySpots) return false;
+      MarkBand(columnBands, columnBandSpots, (cell % width) >> columnShift);
+      MarkBand(rowBands, rowBandSpots, (cell / width) >> rowShift);
+    }
+  }
+  banded = true;
+  return true;
+}
+
+void EmptySpotFilled(std::int16_t x, std::int16_t y) {
+  if (!banded) return;
+  UnmarkBand(columnBands, columnBandSpots, x >> columnShift);
+  UnmarkBand(rowBands, rowBandSpots, y >> rowShift);
+}
+
+void ForgetFewEmptySpots() { banded = false; }
 
 int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow) {
   const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);

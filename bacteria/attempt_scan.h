@@ -12,6 +12,17 @@
 void MapEmptySquares();
 void ForgetEmptySquares();
 
+// On a screen with at most kFewEmptySpots empty pixels, before a search:
+// marks the bands of a few columns, and those of a few rows, that hold one, so
+// that the search tests each attempt's bands in registers and reads the page
+// only where both are marked. False, marking nothing, when there are more.
+// The marks stay true while placement tells of every spot it fills, until
+// ForgetFewEmptySpots.
+constexpr int kFewEmptySpots = 128;
+bool MarkFewEmptySpots();
+void EmptySpotFilled(std::int16_t x, std::int16_t y);
+void ForgetFewEmptySpots();
+
 // The index of the first of the attempts draws[0..3*attempts-1] whose spot
 // on the active page is empty (colour 0), or attempts when none is. Reads
 // pixels only.

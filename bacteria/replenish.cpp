@@ -84,6 +84,7 @@ bool Attempt(std::int16_t lastColumn, std::int16_t lastRow) {
   const std::uint32_t realDraw = RandomWord();
   if (!empty || !TakesEmptySpot(x, y, realDraw)) return false;
   PutPixel(x, y, foodColor);
+  EmptySpotFilled(x, y);
   return true;
 }
 
@@ -173,6 +174,7 @@ void PlaceBacterium(std::int16_t lastColumn, std::int16_t lastRow) {
       const auto y = static_cast<std::int16_t>((attempt[1] * static_cast<std::uint64_t>(lastRow + 1)) >> 32);
       if (TakesEmptySpot(x, y, attempt[2])) {
         PutPixel(x, y, foodColor);
+        EmptySpotFilled(x, y);
         return;
       }
       continue;
@@ -193,6 +195,7 @@ void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t
   if (mapped) MapEmptySquares();
   const std::int32_t pixels = (lastColumn + 1) * (lastRow + 1);
   std::int32_t placed = 0;
+  bool banded = false;
   while (placed < count) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
     const std::int32_t empty = EmptyPixelCount();
@@ -204,9 +207,12 @@ void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t
       PlaceOnRoomyScreen(n, lastColumn, lastRow);
       placed += n;
     } else {
+      // With few empty pixels left, the search looks for them by their bands.
+      if (!banded && empty <= kFewEmptySpots) banded = MarkFewEmptySpots();
       PlaceBacterium(lastColumn, lastRow);
       ++placed;
     }
   }
+  if (banded) ForgetFewEmptySpots();
   if (mapped) ForgetEmptySquares();
 }

@@ -80,6 +80,27 @@ void BM_PlacementAttempt(benchmark::State& state) {
 }
 BENCHMARK(BM_PlacementAttempt);
 
+// The same on a screen with sixteen empty pixels, searched by their bands, as
+// placement searches once few are left.
+void BM_PlacementAttemptFewEmpty(benchmark::State& state) {
+  WorldParameters w = LivelyWorld();
+  if (!StartWorld(w)) state.SkipWithError(GraphErrorText().c_str());
+  for (int y = 0; y <= maxY; ++y)
+    for (int x = 0; x <= maxX; ++x)
+      PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), (x * 7 + y * 13) % 19200 == 0 ? 0 : foodColor);
+  if (!MarkFewEmptySpots()) state.SkipWithError("more empty pixels than the bands are for");
+  constexpr int kAttempts = random_source::kBlockWords / 3;
+  int found = 0;
+  for (auto _ : state) {
+    random_source::NextBlock();
+    found += FirstEmptyAttempt(random_source::outputs, kAttempts, maxX, maxY);
+    benchmark::DoNotOptimize(found);
+  }
+  ForgetFewEmptySpots();
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kAttempts);
+}
+BENCHMARK(BM_PlacementAttemptFewEmpty);
+
 // Move, erase, feed and draw, burn and age, for every bug of a settled lively
 // world, as the tick does them (without the sweep and the fissions, with the
 // energy held up).

@@ -1,6 +1,7 @@
 // The empty-spot search over a block of draws: the vector path and the plain
-// one, over the page and over the map of its empty squares, find the same
-// first empty spot as the plain reading of an attempt.
+// one, over the page, over the map of its empty squares and over the bands of
+// its few empty spots, find the same first empty spot as the plain reading of
+// an attempt.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,6 +10,7 @@
 #include "control/cpu.h"
 #include "control/globals.h"
 #include "control/random.h"
+#include "platform/video.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -24,7 +26,7 @@ int FirstEmptyByTheRule(const std::uint32_t* draws, int attempts) {
   return attempts;
 }
 
-TEST(AttemptScan, BothPathsFindTheFirstEmptySpotOfTheRule) {
+TEST(AttemptScan, EveryPathFindsTheFirstEmptySpotOfTheRule) {
   for (const std::int16_t adapter : {kVga, kCga, kIbm8514, kHercMono}) {
     EnterWorld(adapter, 2);
     std::mt19937 pick(adapter);
@@ -42,19 +44,61 @@ TEST(AttemptScan, BothPathsFindTheFirstEmptySpotOfTheRule) {
       if (trial % 11 == 0) draws[3 * (trial % 200)] = draws[3 * (trial % 200) + 1] = 0xFFFFFFFFu;
       const int attempts = 1 + trial % (random_source::kBlockWords / 3);
       const int expected = FirstEmptyByTheRule(draws, attempts);
-      for (const bool mapped : {false, true}) {
-        if (mapped) MapEmptySquares();
+      for (const char* aid : {"none", "map", "bands"}) {
+        if (aid[0] == 'm') MapEmptySquares();
+        if (aid[0] == 'b') {
+          ASSERT_TRUE(MarkFewEmptySpots());
+        }
         for (const bool plain : {true, false}) {
           ForcePlainPaths(plain);
           ASSERT_EQ(FirstEmptyAttempt(draws, attempts, maxX, maxY), expected)
-              << "adapter " << adapter << ", trial " << trial << (plain ? ", plain" : ", vector")
-              << (mapped ? ", mapped" : "");
+              << "adapter " << adapter << ", trial " << trial << (plain ? ", plain" : ", vector") << ", " << aid;
         }
         ForgetEmptySquares();
+        ForgetFewEmptySpots();
       }
       ForcePlainPaths(false);
     }
   }
+}
+
+// The bands are marked only for a screen with few empty spots, and stay true
+// as placement fills them one by one: a band is given up with its last spot.
+TEST(AttemptScan, TheBandsFollowTheSpotsThatPlacementFills) {
+  EnterWorld(kVga, 3);
+  for (int y = 0; y <= maxY; ++y)
+    for (int x = 0; x <= maxX; ++x) PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), foodColor);
+  // Two spots in one band of columns and of rows, one far from them.
+  const std::int16_t spots[][2] = {{100, 200}, {101, 201}, {maxX, maxY}};
+  for (const auto& s : spots) PutPixel(s[0], s[1], 0);
+  std::uint32_t draws[3 * 16] = {};
+  const auto drawFor = [](int coordinate, int limit) {
+    return static_cast<std::uint32_t>(((static_cast<std::uint64_t>(coordinate) << 32) + limit - 1) / limit);
+  };
+  const auto aimAt = [&](int k, std::int16_t x, std::int16_t y) {
+    draws[3 * k] = drawFor(x, maxX + 1);
+    draws[3 * k + 1] = drawFor(y, maxY + 1);
+  };
+  for (const bool plain : {true, false}) {
+    ForcePlainPaths(plain);
+    ASSERT_TRUE(MarkFewEmptySpots());
+    aimAt(0, 100, 200);
+    aimAt(9, 101, 201);
+    aimAt(12, maxX, maxY);
+    EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 0);
+    PutPixel(100, 200, foodColor);
+    EmptySpotFilled(100, 200);
+    EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 9) << "the band still holds a spot";
+    PutPixel(101, 201, foodColor);
+    EmptySpotFilled(101, 201);
+    EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 12);
+    ForgetFewEmptySpots();
+    for (const auto& s : spots) PutPixel(s[0], s[1], 0);
+  }
+  ForcePlainPaths(false);
+  // One spot more than the bands are for.
+  for (int i = 0; i < kFewEmptySpots; ++i) PutPixel(static_cast<std::int16_t>(i % 600), static_cast<std::int16_t>(10 + i / 600), 0);
+  EXPECT_FALSE(MarkFewEmptySpots());
 }
 
 }  // namespace
