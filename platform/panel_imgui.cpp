@@ -20,6 +20,7 @@ namespace panel {
 namespace {
 
 bool open = false;
+bool mouseOver = false;  // the mouse was over the panel at its latest event
 PanelReadout readout;
 // The charts' values as drawn, so that the feed's own storage is only read.
 float turnBars[6];
@@ -157,6 +158,10 @@ void Charts() {
   TurnBars();
 }
 
+bool Inside(const ScreenRect& area, int x, int y) {
+  return x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+}
+
 }  // namespace
 
 void Open(SDL_Window* window, SDL_Renderer* renderer) {
@@ -170,6 +175,7 @@ void Open(SDL_Window* window, SDL_Renderer* renderer) {
   ImGui_ImplSDL2_InitForSDLRenderer(window);
   ImGui_ImplSDLRenderer_Init(renderer);
   open = true;
+  mouseOver = false;
 }
 
 void Close() {
@@ -180,16 +186,26 @@ void Close() {
   open = false;
 }
 
-bool TakeEvent(const SDL_Event& event) {
+bool TakeEvent(const SDL_Event& event, const ScreenRect& area) {
   if (!open) return false;
   switch (event.type) {
-    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
     case SDL_WINDOWEVENT:
       ImGui_ImplSDL2_ProcessEvent(&event);
       return true;
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+      break;
     default:
       return false;  // keys and text belong to the world
   }
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  const bool wasOver = mouseOver;
+  if (event.type == SDL_MOUSEMOTION) mouseOver = Inside(area, event.motion.x, event.motion.y);
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+    mouseOver = Inside(area, event.button.x, event.button.y);
+  // A hand over the picture leaves the panel as it is: frames go to a hand over
+  // the panel, one that just left it (its highlight goes) and one that drags
+  // what it took hold of there.
+  return mouseOver || wasOver || ImGui::GetIO().WantCaptureMouse;
 }
 
 Request Draw(const ScreenRect& area, long ticksPerSecond) {

@@ -23,9 +23,10 @@ extern bool shownAtStart;
 // Window backend: the panel's drawing on the window's renderer.
 void Open(SDL_Window* window, SDL_Renderer* renderer);
 void Close();
-// Mouse and window events for the panel; keys never reach it. True when the
-// panel needs a few frames to answer (a press, a release, a movement over it).
-bool TakeEvent(const SDL_Event& event);
+// Mouse and window events for the panel, which lies at area; keys never reach
+// it. True when the panel needs a few frames to answer (a press, a release, a
+// movement over it).
+bool TakeEvent(const SDL_Event& event, const ScreenRect& area);
 // Builds and draws the panel into area; ticksPerSecond is the measured speed.
 // Returns what the user asked of the window.
 enum class Request { kNone, kHide };

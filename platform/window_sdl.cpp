@@ -37,7 +37,7 @@ long measuredRate = 0;
 
 Clock::duration frame = std::chrono::microseconds(16667);  // the display's refresh period
 constexpr auto kSlowestFrame = std::chrono::milliseconds(500);
-constexpr auto kPumpEvery = std::chrono::milliseconds(4);
+constexpr auto kPumpEvery = std::chrono::milliseconds(8);
 constexpr auto kClockEvery = std::chrono::microseconds(100);  // between two readings of a running world's clock
 constexpr int kMostPollsPerClock = 16;
 int pollsPerClock = 1, pollsToClock = 1;
@@ -148,7 +148,7 @@ void OnMouse(const SDL_Event& event) {
     ResizeFor(true, CurrentLayout());
     return;
   }
-  if (panelShown && panel::TakeEvent(event)) {
+  if (panelShown && panel::TakeEvent(event, CurrentLayout().panel)) {
     framesOwed = kFramesPerInput;
     dirty = true;
   }
@@ -158,7 +158,7 @@ void Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: keyboard::RequestQuit(); break;
     case SDL_KEYDOWN: OnKey(event.key); break;
-    case SDL_WINDOWEVENT: panel::TakeEvent(event); dirty = true; break;
+    case SDL_WINDOWEVENT: panel::TakeEvent(event, CurrentLayout().panel); dirty = true; break;
     case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
       OnMouse(event);
       break;
@@ -274,8 +274,11 @@ bool Open(std::string& reason) {
   pollsPerClock = pollsToClock = 1;
   ticksThisSecond = measuredRate = 0;
   presentCost = {};
-  framesOwed = kFramesPerInput;  // the panel's first frame lays itself out
-  Present();
+  // The panel lays itself out over its first frames: they are drawn now, before
+  // the world runs, rather than taken from its first ticks.
+  framesOwed = kFramesPerInput;
+  do Present();
+  while (dirty);
   return true;
 }
 
@@ -302,7 +305,9 @@ void Pump(std::uint64_t ticks, bool pictureChanged) {
     else if (sinceClock > kClockEvery * 2) pollsPerClock = std::max(pollsPerClock / 2, 1);
     pollsToClock = pollsPerClock;
     lastClock = now;
-    // Asking the display server every tick would cost more than the tick itself.
+    // Asking the display server every tick would cost more than the tick itself;
+    // each ask costs tens of microseconds, and a key or a hand waits at most
+    // half a frame.
     if (now - lastPump < kPumpEvery) return;
   } else if (SDL_WaitEventTimeout(&event, kIdleWaitMs) != 0) {
     Handle(event);
