@@ -11,6 +11,7 @@
 #include "control/world.h"
 #include "lab/lab_run.h"
 #include "platform/video.h"
+#include "population/bug_step.h"
 #include "population/drawing.h"
 #include "population/movement.h"
 
@@ -103,27 +104,28 @@ BENCHMARK(BM_PlacementAttemptFewEmpty);
 
 // Move, erase, feed and draw, burn and age, for every bug of a settled lively
 // world, as the tick does them (without the sweep and the fissions, with the
-// energy held up).
+// energy held up): on the vector path, and on the plain one.
+template <bool kVector>
 void BM_BugTick(benchmark::State& state) {
   if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
   RunLabTicks(20000, [](long long) {});
   for (auto _ : state) {
     const drawing::SquareScreen screen = drawing::CurrentScreen();
+    const int count = population;
     std::uint32_t empty = EmptyPixelCount();
-    for (int k = 1; k <= population; ++k) {
+    std::uint32_t position = random_source::position;
+    for (int k = 1; k <= count; ++k) {
       Bug& bug = bugs[k];
-      surface::Pixel* const body = drawing::SquareOf(screen, bug);
-      MoveSlotBug(bug, turnLimits[k], maxX, maxY);
-      empty += static_cast<std::uint32_t>(drawing::EraseBugAt(screen, body));
-      empty += static_cast<std::uint32_t>(drawing::FeedAndDrawBugAt(bug, screen, drawing::SquareOf(screen, bug)));
+      empty += static_cast<std::uint32_t>(StepBug<kVector>(bug, turnLimits[k], position, screen, maxX, maxY).emptyChange);
       bug.energy = 800;
-      bug.age = static_cast<std::int16_t>(bug.age + 1);
     }
+    random_source::position = position;
     *surface::activeEmpty = empty;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * population);
 }
-BENCHMARK(BM_BugTick);
+BENCHMARK(BM_BugTick<true>)->Name("BM_BugTick");
+BENCHMARK(BM_BugTick<false>)->Name("BM_BugTickPlain");
 
 // The same squares by the routines the death sweep and the tests call, each
 // reading the screen for itself.

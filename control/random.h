@@ -24,6 +24,16 @@ inline std::uint32_t RandomWord() {
   if (random_source::position >= random_source::kBlockWords) [[unlikely]] random_source::NextBlock();
   return random_source::outputs[random_source::position++];
 }
+// RandomWord for a loop that keeps the position in a local of its own (a
+// register), taken from random_source::position before its first draw and
+// given back before anything else draws: the very same sequence.
+inline std::uint32_t RandomWordAt(std::uint32_t& position) {
+  if (position >= random_source::kBlockWords) [[unlikely]] {
+    random_source::NextBlock();
+    position = 0;
+  }
+  return random_source::outputs[position++];
+}
 // 0..n-1, or 0 when n <= 0; one draw either way.
 inline std::int32_t RandomInt(std::int32_t n) {
   const std::uint64_t output = RandomWord();

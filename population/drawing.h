@@ -1,6 +1,7 @@
 // Feeding, drawing and erasing: the only places where bugs touch the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "control/globals.h"
@@ -25,7 +26,7 @@ constexpr std::int16_t kStarvingColour = 4;
 
 struct SquareScreen {
   surface::Pixel* pixels;         // the active page
-  std::int32_t width;
+  std::ptrdiff_t width;           // wide already, so that row offsets fold into addresses
   const std::uint8_t* classes;    // surface::squareClass, made for the food colour
   std::uint8_t food, bug;         // foodColor, bugColor
 };
@@ -44,7 +45,7 @@ inline surface::Pixel* SquareOf(const SquareScreen& screen, const Bug& bug) {
 // than a row, and a wider read would wait for them to land.
 inline int ClassesOfSquare(const SquareScreen& screen, const surface::Pixel* square) {
   const auto* at = reinterpret_cast<const std::uint8_t*>(square);
-  const std::int32_t w = screen.width;
+  const std::ptrdiff_t w = screen.width;
   const std::uint8_t* c = screen.classes;
   return c[at[0]] + c[at[1]] + c[at[2]] + c[at[w]] + c[at[w + 1]] + c[at[w + 2]] + c[at[2 * w]] +
          c[at[2 * w + 1]] + c[at[2 * w + 2]];
@@ -68,17 +69,26 @@ inline std::int32_t EraseBugAt(const SquareScreen& screen, surface::Pixel* squar
 // than it can hold): its colour may change within the square.
 std::int32_t FeedPixelByPixelAt(Bug& bug, const SquareScreen& screen, surface::Pixel* square);
 
+// The feeding of a bug that starts it within 1..kMaxEnergy, for the count of
+// ClassesOfSquare: its energy after, and the painting of its square.
+inline std::int16_t FedEnergy(std::int16_t before, int classes) {
+  const int energy = before + kBacteriumEnergy * (classes & 15);
+  return static_cast<std::int16_t>(energy > kMaxEnergy ? kMaxEnergy : energy);
+}
+inline std::int32_t DrawFedBug(const SquareScreen& screen, surface::Pixel* square, int classes) {
+  PaintSquare(screen, square, screen.bug);
+  return (screen.bug == 0 ? 9 : 0) - (classes >> 4);
+}
+inline bool FeedsPixelByPixel(std::int16_t energy) { return energy <= 0 || energy > kMaxEnergy; }
+
 inline std::int32_t FeedAndDrawBugAt(Bug& bug, const SquareScreen& screen, surface::Pixel* square) {
   // Row by row from the top, left to right, each pixel eaten, the energy held
   // at 1500, then the pixel painted: in colour 4 while the energy is 0. An
   // energy that starts within 1..1500 only grows and stays above 0, so then
   // the whole square is bugColor and its food can be counted at once.
-  const std::int16_t before = bug.energy;
-  if (before <= 0 || before > kMaxEnergy) [[unlikely]] return FeedPixelByPixelAt(bug, screen, square);
-  const int under = ClassesOfSquare(screen, square);
-  const int energy = before + kBacteriumEnergy * (under & 15);
-  bug.energy = static_cast<std::int16_t>(energy > kMaxEnergy ? kMaxEnergy : energy);
-  PaintSquare(screen, square, screen.bug);
-  return (screen.bug == 0 ? 9 : 0) - (under >> 4);
+  if (FeedsPixelByPixel(bug.energy)) [[unlikely]] return FeedPixelByPixelAt(bug, screen, square);
+  const int classes = ClassesOfSquare(screen, square);
+  bug.energy = FedEnergy(bug.energy, classes);
+  return DrawFedBug(screen, square, classes);
 }
 }  // namespace drawing

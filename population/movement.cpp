@@ -55,7 +55,7 @@ using movement::TurnAndStep;
 [[gnu::noinline]] void MoveLooseBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
   TurnLimits limits;
   MakeTurnLimits(bug, limits);
-  TurnAndStep(bug, limits, lastColumn, lastRow);
+  TurnAndStep(bug, limits, RandomWord(), lastColumn, lastRow);
 }
 
 }  // namespace
@@ -69,5 +69,7 @@ void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
   // its genes are no longer those they were made from.
   const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&bug) - reinterpret_cast<std::uintptr_t>(&bugs[1]);
   if (offset >= kMaxBugs * sizeof(Bug)) [[unlikely]] return MoveLooseBug(bug, lastColumn, lastRow);
-  MoveSlotBug(bug, turnLimits[1 + offset / sizeof(Bug)], lastColumn, lastRow);
+  std::uint32_t position = random_source::position;
+  MoveSlotBug(bug, turnLimits[1 + offset / sizeof(Bug)], position, lastColumn, lastRow);
+  random_source::position = position;
 }

@@ -53,10 +53,11 @@ inline std::uint64_t GeneKey(const Bug& bug) {
 void MakeTurnLimits(const Bug& bug, TurnLimits& limits);
 
 // The turn by the limits, the step along the new heading, the wrap.
-inline void TurnAndStep(Bug& bug, const TurnLimits& limits, std::int16_t lastColumn, std::int16_t lastRow) {
+// The draw is given, taken by the caller.
+inline void TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint64_t draw, std::int16_t lastColumn,
+                        std::int16_t lastRow) {
   // The first running sum above r decides: turn k when c[k-1] <= r < c[k].
   // The sums never fall, so the turn is how many of c[0..4] lie at or under r.
-  const std::uint64_t draw = RandomWord();
   int turn = 0;
   for (int k = 0; k < 5; ++k) turn += draw >= limits.below[k];
   int heading = bug.direction + turn;  // 0..10
@@ -74,7 +75,9 @@ inline void TurnAndStep(Bug& bug, const TurnLimits& limits, std::int16_t lastCol
 }
 }  // namespace movement
 
-inline void MoveSlotBug(Bug& bug, TurnLimits& kept, std::int16_t lastColumn, std::int16_t lastRow) {
+// The draw is taken at the generator's position as the caller keeps it (RandomWordAt).
+inline void MoveSlotBug(Bug& bug, TurnLimits& kept, std::uint32_t& position, std::int16_t lastColumn,
+                        std::int16_t lastRow) {
   if (kept.genes != movement::GeneKey(bug)) [[unlikely]] movement::MakeTurnLimits(bug, kept);
-  movement::TurnAndStep(bug, kept, lastColumn, lastRow);
+  movement::TurnAndStep(bug, kept, RandomWordAt(position), lastColumn, lastRow);
 }

@@ -3,16 +3,15 @@
 #include "population/tick.h"
 
 #include "bacteria/replenish.h"
+#include "control/cpu.h"
 #include "control/globals.h"
 #include "control/random.h"
 #include "population/death_sweep.h"
-#include "population/drawing.h"
-#include "population/movement.h"
+#include "population/bug_step.h"
 #include "platform/framebuffer.h"
 
 namespace {
 
-constexpr std::int16_t kMetabolism = 1, kAgeing = 1;
 constexpr std::int16_t kFissionAge = 800;
 constexpr std::int16_t kFissionEnergy = 1000;
 
@@ -42,6 +41,28 @@ void Split(BugTable& table, Bug& parent, std::uint8_t& newCount) {
   if (parent.generation > currentGeneration) currentGeneration = parent.generation;
 }
 
+template <bool kVector>
+void StepAllBugs(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn, std::int16_t lastRow) {
+  // The screen and its count of empty pixels stay in locals while the bugs
+  // paint: no bacterium is placed until the next tick.
+  const drawing::SquareScreen screen = drawing::CurrentScreen();
+  std::uint32_t empty = *surface::activeEmpty;
+  // So is the generator's position, given back to the generator for a fission's draws.
+  std::uint32_t position = random_source::position;
+  for (int k = 1; k <= toProcess; ++k) {
+    Bug& bug = table[k];
+    const SteppedBug stepped = StepBug<kVector>(bug, turnLimits[k], position, screen, lastColumn, lastRow);
+    empty += static_cast<std::uint32_t>(stepped.emptyChange);
+    if (stepped.age >= kFissionAge && stepped.energy >= kFissionEnergy && newCount < kMaxBugs) [[unlikely]] {
+      random_source::position = position;
+      Split(table, bug, newCount);
+      position = random_source::position;
+    }
+  }
+  random_source::position = position;
+  *surface::activeEmpty = empty;
+}
+
 }  // namespace
 
 // Never inlined, so that the tick is the same machine code in every program
@@ -54,29 +75,9 @@ void Split(BugTable& table, Bug& parent, std::uint8_t& newCount) {
   std::uint8_t newCount = count;
   ReplenishBacteria(ReplenishCount(count), lastColumn, lastRow);
   // Daughters born in this tick wait for the next one.
-  const int toProcess = count;
-  // The screen and its count of empty pixels stay in locals while the bugs
-  // paint: no bacterium is placed until the next tick.
-  const drawing::SquareScreen screen = drawing::CurrentScreen();
-  std::uint32_t empty = *surface::activeEmpty;
-  for (int k = 1; k <= toProcess; ++k) {
-    Bug& bug = table[k];
-    // The age is taken before the bug moves (nothing below reads or changes
-    // it): feeding has just stored the energy, and a read of the two fields
-    // together after it would have to wait for that store to land.
-    const auto age = static_cast<std::int16_t>(bug.age + kAgeing);
-    // The move touches no pixel and the erase draws nothing, so the draw is
-    // taken first and its chain of work overlaps the erase.
-    surface::Pixel* const body = drawing::SquareOf(screen, bug);
-    MoveSlotBug(bug, turnLimits[k], lastColumn, lastRow);
-    empty += static_cast<std::uint32_t>(drawing::EraseBugAt(screen, body));
-    empty += static_cast<std::uint32_t>(drawing::FeedAndDrawBugAt(bug, screen, drawing::SquareOf(screen, bug)));
-    const auto energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
-    bug.energy = energy;
-    bug.age = age;
-    if (age >= kFissionAge && energy >= kFissionEnergy && newCount < kMaxBugs)
-      Split(table, bug, newCount);
-  }
-  *surface::activeEmpty = empty;
+  if (UseAvx2())
+    StepAllBugs<true>(table, count, newCount, lastColumn, lastRow);
+  else
+    StepAllBugs<false>(table, count, newCount, lastColumn, lastRow);
   count = newCount;
 }

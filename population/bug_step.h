@@ -1,0 +1,66 @@
+// One bug's part of the tick, inline for the tick and its benchmark: the plain
+// form, and the vector form that reads both of its squares at once.
+#pragma once
+
+#include <cstdint>
+
+#include "population/drawing.h"
+#include "population/movement.h"
+#include "population/square_cells.h"
+
+constexpr std::int16_t kMetabolism = 1, kAgeing = 1;
+
+// What the step leaves for the tick's fission test, and its change to the count of empty pixels.
+struct SteppedBug {
+  std::int32_t emptyChange;
+  std::int16_t energy, age;
+};
+
+// The bug of a slot moves (by the limits kept for the slot, drawing at the
+// generator's position as the caller keeps it), its old square is erased, it
+// eats and is drawn in the new one, then it burns and ages.
+template <bool kVector>
+inline SteppedBug StepBug(Bug& bug, TurnLimits& limits, std::uint32_t& position, const drawing::SquareScreen& screen,
+                          std::int16_t lastColumn, std::int16_t lastRow) {
+  // The age is taken before the bug moves (nothing below reads or changes it).
+  const auto age = static_cast<std::int16_t>(bug.age + kAgeing);
+  surface::Pixel* const body = drawing::SquareOf(screen, bug);
+#if VANTREL_SQUARE_CELLS
+  if constexpr (kVector) {
+    // Both squares are read before the erase writes, so that no read waits for
+    // a store narrower than itself; the erase leaves 0 where they overlap.
+    const std::int16_t x = bug.x, y = bug.y;
+    const __m128i was = square_cells::Read(body, screen.width);
+    MoveSlotBug(bug, limits, position, lastColumn, lastRow);
+    surface::Pixel* const next = drawing::SquareOf(screen, bug);
+    const __m128i under = square_cells::AfterErase(square_cells::Read(next, screen.width), bug.x - x, bug.y - y);
+    const std::int32_t erased = 9 - square_cells::EmptyCells(was);
+    if (drawing::FeedsPixelByPixel(bug.energy)) [[unlikely]] {
+      drawing::PaintSquare(screen, body, 0);
+      const std::int32_t fed = drawing::FeedPixelByPixelAt(bug, screen, next);
+      const auto energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
+      bug.energy = energy;
+      bug.age = age;
+      return {erased + fed, energy, age};
+    }
+    // The record is written before the pixels: a pixel's store may alias any
+    // field, and the fields would be read again after it.
+    const int classes = square_cells::Classes(under, screen.food);
+    const auto energy = static_cast<std::int16_t>(drawing::FedEnergy(bug.energy, classes) - kMetabolism);
+    bug.energy = energy;
+    bug.age = age;
+    drawing::PaintSquare(screen, body, 0);
+    const std::int32_t drawn = drawing::DrawFedBug(screen, next, classes);
+    return {erased + drawn, energy, age};
+  }
+#endif
+  // The move touches no pixel and the erase draws nothing, so the draw is
+  // taken first and its chain of work overlaps the erase.
+  MoveSlotBug(bug, limits, position, lastColumn, lastRow);
+  std::int32_t change = drawing::EraseBugAt(screen, body);
+  change += drawing::FeedAndDrawBugAt(bug, screen, drawing::SquareOf(screen, bug));
+  const auto energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
+  bug.energy = energy;
+  bug.age = age;
+  return {change, energy, age};
+}

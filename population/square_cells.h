@@ -1,0 +1,86 @@
+// A bug's 3x3 square read at once into one vector and counted there: the
+// tick's vector form of reading the squares it erases and feeds on.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "control/cpu.h"
+#include "platform/framebuffer.h"
+
+#if VANTREL_X86 && defined(__SSE2__)
+#define VANTREL_SQUARE_CELLS 1
+#include <emmintrin.h>
+#else
+#define VANTREL_SQUARE_CELLS 0
+#endif
+
+#if VANTREL_SQUARE_CELLS
+namespace square_cells {
+
+// Each row is one 4-byte word: the top two from the square's left edge (its
+// cells in lanes 0-2 and 4-6, the pixel after it in lanes 3 and 7), the bottom
+// one from the pixel before it (lane 8, its cells in lanes 9-11), so that no
+// word passes the page's last pixel. Lanes 12-15 are unused.
+constexpr int kRowStart[3] = {0, 0, -1};
+
+using Lanes = std::array<std::uint8_t, 16>;
+// `cell` in the lanes of the nine cells, 0 in the others and in every cell
+// that lies in the square that a square moved by (dx, dy) left.
+constexpr Lanes LanesOf(std::uint8_t cell, int dx = 99, int dy = 99) {
+  Lanes lanes{};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const bool left = c + dx >= 0 && c + dx <= 2 && r + dy >= 0 && r + dy <= 2;
+      lanes[static_cast<std::size_t>(4 * r + c - kRowStart[r])] = left ? 0 : cell;
+    }
+  return lanes;
+}
+inline constexpr Lanes kOnes = LanesOf(1), kSixteens = LanesOf(16);
+// kOutsideLeft[dy + 2][dx + 2]: 0xFF in the lanes of the cells of a square
+// moved by (dx, dy) that lie outside the square it left.
+inline constexpr auto kOutsideLeft = [] {
+  std::array<std::array<Lanes, 5>, 5> masks{};
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) masks[dy + 2][dx + 2] = LanesOf(0xFF, dx, dy);
+  return masks;
+}();
+
+inline __m128i LoadLanes(const Lanes& lanes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes.data())); }
+inline __m128i Row(const surface::Pixel* at) {
+  std::int32_t word;
+  std::memcpy(&word, at, sizeof word);
+  return _mm_cvtsi32_si128(word);
+}
+// The square's three row words, cells and pixels beside them.
+// (Written back a word to a row, the paint lost: a bug's next reads then
+// waited on the wider stores.)
+inline __m128i Read(const surface::Pixel* square, std::ptrdiff_t width) {
+  const __m128i top = _mm_unpacklo_epi32(Row(square), Row(square + width));
+  return _mm_unpacklo_epi64(top, Row(square + 2 * width - 1));
+}
+// The words as the erase of the square that a square moved by (dx, dy) left
+// leaves its cells: 0 where the two overlap.
+inline __m128i AfterErase(__m128i words, std::int32_t dx, std::int32_t dy) {
+  if (static_cast<std::uint32_t>(dx + 2) > 4 || static_cast<std::uint32_t>(dy + 2) > 4) return words;
+  return _mm_and_si128(words, LoadLanes(kOutsideLeft[static_cast<std::size_t>(dy + 2)][static_cast<std::size_t>(dx + 2)]));
+}
+inline std::int32_t SumLanes(__m128i bytes) {
+  const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
+  return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+}
+// How many of the nine cells are 0.
+inline std::int32_t EmptyCells(__m128i words) {
+  return SumLanes(_mm_and_si128(_mm_cmpeq_epi8(words, _mm_setzero_si128()), LoadLanes(kOnes)));
+}
+// The cells of the colour food (low four bits) and of colour 0 (times 16), as ClassesOfSquare counts them.
+inline std::int32_t Classes(__m128i words, std::uint8_t food) {
+  const __m128i isFood = _mm_cmpeq_epi8(words, _mm_set1_epi8(static_cast<char>(food)));
+  const __m128i isEmpty = _mm_cmpeq_epi8(words, _mm_setzero_si128());
+  return SumLanes(_mm_or_si128(_mm_and_si128(isFood, LoadLanes(kOnes)), _mm_and_si128(isEmpty, LoadLanes(kSixteens))));
+}
+
+}  // namespace square_cells
+#endif
