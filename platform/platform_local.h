@@ -100,7 +100,8 @@ void AwaitEvent();
 // Lets at most microseconds pass, answering the window's events meanwhile
 // (the pacing of a slow world); may return sooner.
 void Idle(std::int64_t microseconds);
-// The SDL window on X11: a late event to a window already destroyed no longer
-// ends the program (x11_errors.cpp).
+// Before SDL's video starts, so that SDL keeps this handler as the one it found
+// and puts it back when it quits: a late event to a window already destroyed
+// no longer ends the program on X11 (x11_errors.cpp); once is enough.
 void ForgiveSendsToGoneWindows();
 }  // namespace window

@@ -208,6 +208,7 @@ bool StartVideo(std::string& reason) {
   if (videoUp) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C is the console's to handle
   if (!ChooseVideoDriver(reason)) return false;
+  ForgiveSendsToGoneWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = std::string("no window can be opened (") + SDL_GetError() + ")";
     return false;
@@ -218,7 +219,6 @@ bool StartVideo(std::string& reason) {
     return false;
   }
   videoUp = true;
-  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") ForgiveSendsToGoneWindows();
   std::atexit(SDL_Quit);
   return true;
 }
