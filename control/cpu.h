@@ -10,8 +10,23 @@
 #define VANTREL_X86 0
 #endif
 
-// AVX2 where the CPU has it, unless the environment has VANTREL_CPU=plain
-// (the program's settings check the value). Decided once, at the first question.
-bool UseAvx2();
+// From the narrowest to the widest; each CPU that has one has those before it.
+enum class VectorCode { kPlain, kAvx2, kAvx512 };
+
+// The widest vector code the CPU has, unless VANTREL_CPU names a narrower one
+// (plain, avx2, avx512, or auto: what the CPU has). Decided once, at the first
+// question.
+VectorCode WidestVectorCode();
+inline bool UseAvx2() { return WidestVectorCode() >= VectorCode::kAvx2; }
+inline bool UseAvx512() { return WidestVectorCode() >= VectorCode::kAvx512; }
+
+// Whether VANTREL_CPU may have this value; the values, for a message saying so.
+bool IsVectorSetting(const char* value);
+constexpr const char* kVectorSettings = "plain, avx2, avx512, auto";
+
+// Tests: at most `widest`, as far as the CPU has it; gives what is used then.
+VectorCode ForceVectorCode(VectorCode widest);
+// Tests: VANTREL_CPU read again at the next question.
+void ForgetVectorCode();
 // Tests: the plain paths only (true), or back to what the CPU allows (false).
-void ForcePlainPaths(bool plain);
+inline void ForcePlainPaths(bool plain) { ForceVectorCode(plain ? VectorCode::kPlain : VectorCode::kAvx512); }

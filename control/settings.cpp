@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "control/cpu.h"
 #include "control/globals.h"
 #include "control/run_driver.h"
 #include "platform/clock.h"
@@ -81,8 +82,8 @@ bool ReadSettings(std::string& message) {
   }
   if (const char* cpu = std::getenv("VANTREL_CPU")) {
     // Read where the vector code is chosen (control/cpu.cpp); checked here.
-    if (std::string_view(cpu) != "plain" && std::string_view(cpu) != "auto") {
-      message = std::string("VANTREL_CPU: \"") + Shown(cpu) + "\" is neither plain nor auto";
+    if (!IsVectorSetting(cpu)) {
+      message = std::string("VANTREL_CPU: \"") + Shown(cpu) + "\" is none of " + kVectorSettings;
       return false;
     }
   }

@@ -2,9 +2,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "control/cpu.h"
 #include "control/globals.h"
 #include "control/world.h"
 #include "lab/lab_options.h"
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
     case ParseResult::kError: return Fail(message, 2);
     case ParseResult::kRun: break;
   }
+  // Read where the vector code is chosen (control/cpu.cpp); a typing error must not go unseen.
+  if (const char* cpu = std::getenv("VANTREL_CPU"); cpu != nullptr && !IsVectorSetting(cpu))
+    return Fail(std::string("VANTREL_CPU: not one of ") + kVectorSettings, 2);
   // The header alone lets a sweep write its CSV's first line and check its flags.
   if (options.summaryHeader && !options.summary)
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");

@@ -1,5 +1,6 @@
-// The plain code paths give the golden worlds too: the same seeded runs as the
-// determinism test, with VANTREL_CPU=plain keeping the lab off its vector code.
+// The plain code paths and the narrower vector ones give the golden worlds too:
+// the same seeded runs as the determinism test (which runs all the CPU has),
+// with VANTREL_CPU keeping the lab off its vector code or its widest.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,13 +24,21 @@ const PlainRun kPlainRuns[] = {
 };
 
 TEST(DeterminismPlainPaths, EachSeededRunMatchesItsGoldenDump) {
-  for (const PlainRun& run : kPlainRuns) {
-    const std::string golden = ReadWholeFile(std::string(VANTREL_GOLDEN_DIR) + "/" + run.name + ".dump");
-    ASSERT_FALSE(golden.empty()) << "missing golden dump " << run.name;
-    const LabOutput plain = RunLab(std::string(run.flags) + " --dump", "VANTREL_CPU=plain");
-    EXPECT_EQ(plain.status, 0) << run.name;
-    EXPECT_TRUE(plain.text == golden) << run.name << " differs on the plain paths";
+  for (const char* path : {"plain", "avx2"}) {
+    for (const PlainRun& run : kPlainRuns) {
+      const std::string golden = ReadWholeFile(std::string(VANTREL_GOLDEN_DIR) + "/" + run.name + ".dump");
+      ASSERT_FALSE(golden.empty()) << "missing golden dump " << run.name;
+      const LabOutput out = RunLab(std::string(run.flags) + " --dump", std::string("VANTREL_CPU=") + path);
+      EXPECT_EQ(out.status, 0) << run.name << " on " << path;
+      EXPECT_TRUE(out.text == golden) << run.name << " differs on the " << path << " paths";
+    }
   }
+}
+
+TEST(DeterminismPlainPaths, AnUnknownVectorSettingIsRefused) {
+  const LabOutput out = RunLab("--seed 3 --ticks 10 --dump", "VANTREL_CPU=avx3");
+  EXPECT_EQ(out.status, 2);
+  EXPECT_EQ(out.text, "vantrel-lab: VANTREL_CPU: not one of plain, avx2, avx512, auto\n");
 }
 
 }  // namespace
