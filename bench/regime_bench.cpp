@@ -6,6 +6,7 @@
 
 #include "bacteria/attempt_scan.h"
 #include "bench/lively_world.h"
+#include "control/cpu.h"
 #include "control/globals.h"
 #include "control/random.h"
 #include "control/world.h"
@@ -61,6 +62,26 @@ void BM_Draw(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_Draw);
+
+// The generator's next block, twisted and tempered, per word: on the plain
+// path (0), with AVX2 (1) and with AVX-512 (2), where the CPU has them.
+void BM_NextBlock(benchmark::State& state) {
+  const VectorCode before = WidestVectorCode(), path = static_cast<VectorCode>(state.range(0));
+  if (ForceVectorCode(path) != path) {
+    state.SkipWithError("this CPU has not got the path");
+    ForceVectorCode(before);
+    return;
+  }
+  SeedRandom(1);
+  for (auto _ : state) {
+    random_source::NextBlock();
+    benchmark::ClobberMemory();
+  }
+  ForceVectorCode(before);
+  const double words = static_cast<double>(state.iterations()) * random_source::kBlockWords;
+  state.counters["time/word"] = benchmark::Counter(words, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NextBlock)->ArgName("path")->DenseRange(0, 2);
 
 // Attempts of three draws each on a screen where one pixel in 2000 is empty:
 // a block's worth of them per iteration, the twist of the block included.

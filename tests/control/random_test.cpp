@@ -103,15 +103,28 @@ TEST(Random, AStateWithAPositionBeyondTheBlockIsRefused) {
 
 namespace {
 
-// Both ways of twisting a block, the plain one and the vector one where the
-// CPU has it, against the standard twister and against each other.
-class RandomBothPaths : public ::testing::TestWithParam<bool> {
+// Every way of twisting a block, the plain one and the vector ones the CPU
+// has, against the standard twister and against each other.
+constexpr VectorCode kEveryPath[] = {VectorCode::kPlain, VectorCode::kAvx2, VectorCode::kAvx512};
+
+const char* PathName(VectorCode path) {
+  switch (path) {
+    case VectorCode::kPlain: return "Plain";
+    case VectorCode::kAvx2: return "Avx2";
+    case VectorCode::kAvx512: return "Avx512";
+  }
+  return "?";
+}
+
+class RandomEveryPath : public ::testing::TestWithParam<VectorCode> {
  protected:
-  void SetUp() override { ForcePlainPaths(GetParam()); }
+  void SetUp() override {
+    if (ForceVectorCode(GetParam()) != GetParam()) GTEST_SKIP() << "this CPU has no " << PathName(GetParam());
+  }
   void TearDown() override { ForcePlainPaths(false); }
 };
 
-TEST_P(RandomBothPaths, FollowsTheStandardTwisterOverAMillionDraws) {
+TEST_P(RandomEveryPath, FollowsTheStandardTwisterOverAMillionDraws) {
   for (const std::uint32_t seed : {0u, 5489u, 4294967295u}) {
     SeedRandom(seed);
     std::mt19937 reference(seed);
@@ -119,25 +132,38 @@ TEST_P(RandomBothPaths, FollowsTheStandardTwisterOverAMillionDraws) {
   }
 }
 
-TEST_P(RandomBothPaths, AStateSavedOnOnePathGoesOnAlikeOnEither) {
+// A block twisted on one path goes on alike on every other, whichever was used before.
+TEST_P(RandomEveryPath, AStateSavedOnOnePathGoesOnAlikeOnEvery) {
   for (const int drawn : {0, 3, 623, 624, 1250}) {
     SCOPED_TRACE(drawn);
+    ForceVectorCode(GetParam());
     SeedRandom(31);
     for (int i = 0; i < drawn; ++i) RandomWord();
     const RandomState saved = SaveRandomState();
     std::mt19937 reference(31);
     reference.discard(static_cast<unsigned long long>(drawn));
-    for (const bool plain : {true, false}) {
-      ForcePlainPaths(plain);
+    for (const VectorCode path : kEveryPath) {
+      if (ForceVectorCode(path) != path) continue;
       ASSERT_TRUE(LoadRandomState(saved));
       std::mt19937 twin = reference;
-      for (int i = 0; i < 3 * 624; ++i) ASSERT_EQ(RandomWord(), twin()) << (plain ? "plain, " : "vector, ") << i;
+      for (int i = 0; i < 3 * 624; ++i) ASSERT_EQ(RandomWord(), twin()) << "on to " << PathName(path) << ", " << i;
     }
   }
 }
 
-std::string PathName(const ::testing::TestParamInfo<bool>& path) { return path.param ? "Plain" : "Vector"; }
-INSTANTIATE_TEST_SUITE_P(PlainAndVector, RandomBothPaths, ::testing::Bool(), PathName);
+// The paths taking turns block by block, as after a load on another machine.
+TEST_P(RandomEveryPath, PathsTakingTurnsGiveTheStandardBlocks) {
+  SeedRandom(8);
+  std::mt19937 reference(8);
+  for (int turn = 0; turn < 12; ++turn) {
+    const VectorCode path = turn % 2 == 0 ? GetParam() : kEveryPath[turn / 2 % 3];
+    ForceVectorCode(path);
+    for (int i = 0; i < 624; ++i) ASSERT_EQ(RandomWord(), reference()) << "turn " << turn << ", " << i;
+  }
+}
+
+std::string TestName(const ::testing::TestParamInfo<VectorCode>& path) { return PathName(path.param); }
+INSTANTIATE_TEST_SUITE_P(EveryPath, RandomEveryPath, ::testing::ValuesIn(kEveryPath), TestName);
 
 TEST(Random, RealDrawsBelowTurnsARealThresholdIntoAnIntegerOne) {
   for (const double limit : {0.0, 0x1p-40, 0.1, 0.5, 0.9, 16.0 / 33.0, 1.0 - 0x1p-53, 1.0}) {
