@@ -132,12 +132,13 @@ void BM_BugTick(benchmark::State& state) {
   RunLabTicks(20000, [](long long) {});
   for (auto _ : state) {
     const drawing::SquareScreen screen = drawing::CurrentScreen();
+    const PageSteps steps = PageStepsOf(screen);
     const int count = population;
     std::uint32_t empty = EmptyPixelCount();
     std::uint32_t position = random_source::position;
     for (int k = 1; k <= count; ++k) {
       Bug& bug = bugs[k];
-      empty += static_cast<std::uint32_t>(StepBug<kVector>(bug, turnLimits[k], position, screen, maxX, maxY).emptyChange);
+      empty += static_cast<std::uint32_t>(StepBug<kVector>(bug, turnLimits[k], position, screen, steps, maxX, maxY).emptyChange);
       bug.energy = 800;
     }
     random_source::position = position;

@@ -2,6 +2,7 @@
 // form, and the vector form that reads both of its squares at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "population/drawing.h"
@@ -16,12 +17,22 @@ struct SteppedBug {
   std::int16_t energy, age;
 };
 
+// How far a step along each heading (movement::kSteps) takes a square on the page.
+struct PageSteps {
+  std::ptrdiff_t offset[6];
+};
+inline PageSteps PageStepsOf(const drawing::SquareScreen& screen) {
+  PageSteps steps{};
+  for (int h = 0; h < 6; ++h) steps.offset[h] = movement::kSteps[h].dy * screen.width + movement::kSteps[h].dx;
+  return steps;
+}
+
 // The bug of a slot moves (by the limits kept for the slot, drawing at the
 // generator's position as the caller keeps it), its old square is erased, it
 // eats and is drawn in the new one, then it burns and ages.
 template <bool kVector>
 inline SteppedBug StepBug(Bug& bug, TurnLimits& limits, std::uint32_t& position, const drawing::SquareScreen& screen,
-                          std::int16_t lastColumn, std::int16_t lastRow) {
+                          [[maybe_unused]] const PageSteps& steps, std::int16_t lastColumn, std::int16_t lastRow) {
   // The age is taken before the bug moves (nothing below reads or changes it).
   const auto age = static_cast<std::int16_t>(bug.age + kAgeing);
   surface::Pixel* const body = drawing::SquareOf(screen, bug);
@@ -31,9 +42,16 @@ inline SteppedBug StepBug(Bug& bug, TurnLimits& limits, std::uint32_t& position,
     // a store narrower than itself; the erase leaves 0 where they overlap.
     const std::int16_t x = bug.x, y = bug.y;
     const __m128i was = square_cells::Read(body, screen.width);
-    MoveSlotBug(bug, limits, position, lastColumn, lastRow);
-    surface::Pixel* const next = drawing::SquareOf(screen, bug);
-    const __m128i under = square_cells::AfterErase(square_cells::Read(next, screen.width), bug.x - x, bug.y - y);
+    surface::Pixel* next;
+    __m128i under;
+    if (MoveSlotBug(bug, limits, position, lastColumn, lastRow)) [[likely]] {
+      next = body + steps.offset[bug.direction];
+      under = _mm_and_si128(square_cells::Read(next, screen.width),
+                            square_cells::LoadLanes(square_cells::kOutsideLeftByHeading[static_cast<std::size_t>(bug.direction)]));
+    } else {
+      next = drawing::SquareOf(screen, bug);
+      under = square_cells::AfterErase(square_cells::Read(next, screen.width), bug.x - x, bug.y - y);
+    }
     const std::int32_t erased = 9 - square_cells::EmptyCells(was);
     if (drawing::FeedsPixelByPixel(bug.energy)) [[unlikely]] {
       drawing::PaintSquare(screen, body, 0);

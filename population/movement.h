@@ -53,8 +53,9 @@ inline std::uint64_t GeneKey(const Bug& bug) {
 void MakeTurnLimits(const Bug& bug, TurnLimits& limits);
 
 // The turn by the limits, the step along the new heading, the wrap.
-// The draw is given, taken by the caller.
-inline void TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint64_t draw, std::int16_t lastColumn,
+// The draw is given, taken by the caller. True when no edge was crossed (the
+// bug moved by kSteps[bug.direction]).
+inline bool TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint64_t draw, std::int16_t lastColumn,
                         std::int16_t lastRow) {
   // The first running sum above r decides: turn k when c[k-1] <= r < c[k].
   // The sums never fall, so the turn is how many of c[0..4] lie at or under r.
@@ -66,18 +67,21 @@ inline void TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint64_t draw, 
   auto x = static_cast<std::int16_t>(bug.x + kSteps[heading].dx);
   auto y = static_cast<std::int16_t>(bug.y + kSteps[heading].dy);
   // The edge that was crossed decides where the bug lands, not how far it went.
-  if (x >= lastColumn) x = 1;
-  if (x <= 0) x = static_cast<std::int16_t>(lastColumn - 1);
-  if (y >= lastRow) y = 1;
-  if (y <= 0) y = static_cast<std::int16_t>(lastRow - 1);
+  bool stepped = true;
+  if (x >= lastColumn) x = 1, stepped = false;
+  if (x <= 0) x = static_cast<std::int16_t>(lastColumn - 1), stepped = false;
+  if (y >= lastRow) y = 1, stepped = false;
+  if (y <= 0) y = static_cast<std::int16_t>(lastRow - 1), stepped = false;
   bug.x = x;
   bug.y = y;
+  return stepped;
 }
 }  // namespace movement
 
-// The draw is taken at the generator's position as the caller keeps it (RandomWordAt).
-inline void MoveSlotBug(Bug& bug, TurnLimits& kept, std::uint32_t& position, std::int16_t lastColumn,
+// The draw is taken at the generator's position as the caller keeps it
+// (RandomWordAt). True when no edge was crossed.
+inline bool MoveSlotBug(Bug& bug, TurnLimits& kept, std::uint32_t& position, std::int16_t lastColumn,
                         std::int16_t lastRow) {
   if (kept.genes != movement::GeneKey(bug)) [[unlikely]] movement::MakeTurnLimits(bug, kept);
-  movement::TurnAndStep(bug, kept, RandomWordAt(position), lastColumn, lastRow);
+  return movement::TurnAndStep(bug, kept, RandomWordAt(position), lastColumn, lastRow);
 }

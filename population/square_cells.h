@@ -9,6 +9,7 @@
 
 #include "control/cpu.h"
 #include "platform/framebuffer.h"
+#include "population/movement.h"
 
 #if VANTREL_X86 && defined(__SSE2__)
 #define VANTREL_SQUARE_CELLS 1
@@ -45,6 +46,14 @@ inline constexpr auto kOutsideLeft = [] {
   std::array<std::array<Lanes, 5>, 5> masks{};
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) masks[dy + 2][dx + 2] = LanesOf(0xFF, dx, dy);
+  return masks;
+}();
+
+// kOutsideLeft for a step along each heading (movement::kSteps).
+inline constexpr auto kOutsideLeftByHeading = [] {
+  std::array<Lanes, 6> masks{};
+  for (std::size_t h = 0; h < 6; ++h)
+    masks[h] = kOutsideLeft[static_cast<std::size_t>(movement::kSteps[h].dy + 2)][static_cast<std::size_t>(movement::kSteps[h].dx + 2)];
   return masks;
 }();
 

@@ -46,12 +46,13 @@ void StepAllBugs(BugTable& table, int toProcess, std::uint8_t& newCount, std::in
   // The screen and its count of empty pixels stay in locals while the bugs
   // paint: no bacterium is placed until the next tick.
   const drawing::SquareScreen screen = drawing::CurrentScreen();
+  const PageSteps steps = PageStepsOf(screen);
   std::uint32_t empty = *surface::activeEmpty;
   // So is the generator's position, given back to the generator for a fission's draws.
   std::uint32_t position = random_source::position;
   for (int k = 1; k <= toProcess; ++k) {
     Bug& bug = table[k];
-    const SteppedBug stepped = StepBug<kVector>(bug, turnLimits[k], position, screen, lastColumn, lastRow);
+    const SteppedBug stepped = StepBug<kVector>(bug, turnLimits[k], position, screen, steps, lastColumn, lastRow);
     empty += static_cast<std::uint32_t>(stepped.emptyChange);
     if (stepped.age >= kFissionAge && stepped.energy >= kFissionEnergy && newCount < kMaxBugs) [[unlikely]] {
       random_source::position = position;

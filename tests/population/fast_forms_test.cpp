@@ -300,8 +300,8 @@ TEST(FastForms, VectorStepGivesThePlainStep) {
         TurnLimits limits{};
         std::uint32_t position = SaveRandomState().position;
         const drawing::SquareScreen screen = drawing::CurrentScreen();
-        stepped[vector] = vector ? StepBug<true>(bug, limits, position, screen, maxX, maxY)
-                                 : StepBug<false>(bug, limits, position, screen, maxX, maxY);
+        stepped[vector] = vector ? StepBug<true>(bug, limits, position, screen, PageStepsOf(screen), maxX, maxY)
+                                 : StepBug<false>(bug, limits, position, screen, PageStepsOf(screen), maxX, maxY);
         after[vector] = bug;
         pages[vector].assign(surface::activePixels, surface::activePixels + cells);
       }
