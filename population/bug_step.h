@@ -52,8 +52,8 @@ inline SteppedBug StepBug(Bug& bug, TurnLimits& limits, std::uint32_t& position,
       next = drawing::SquareOf(screen, bug);
       under = square_cells::AfterErase(square_cells::Read(next, screen.width), bug.x - x, bug.y - y);
     }
-    const std::int32_t erased = 9 - square_cells::EmptyCells(was);
     if (drawing::FeedsPixelByPixel(bug.energy)) [[unlikely]] {
+      const std::int32_t erased = 9 - square_cells::EmptyCells(was);
       drawing::PaintSquare(screen, body, 0);
       const std::int32_t fed = drawing::FeedPixelByPixelAt(bug, screen, next);
       const auto energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
@@ -63,13 +63,14 @@ inline SteppedBug StepBug(Bug& bug, TurnLimits& limits, std::uint32_t& position,
     }
     // The record is written before the pixels: a pixel's store may alias any
     // field, and the fields would be read again after it.
-    const int classes = square_cells::Classes(under, screen.food);
-    const auto energy = static_cast<std::int16_t>(drawing::FedEnergy(bug.energy, classes) - kMetabolism);
+    const int counted = square_cells::EmptyAndFood(was, under, screen.food);
+    const auto energy = static_cast<std::int16_t>(drawing::FedEnergy(bug.energy, counted >> 5) - kMetabolism);
     bug.energy = energy;
     bug.age = age;
     drawing::PaintSquare(screen, body, 0);
-    const std::int32_t drawn = drawing::DrawFedBug(screen, next, classes);
-    return {erased + drawn, energy, age};
+    // The erase gains the old square's nine less its empty pixels, the feeding
+    // loses the new one's: both counted as one.
+    return {9 + drawing::DrawFedBug(screen, next, counted & 31), energy, age};
   }
 #endif
   // The move touches no pixel and the erase draws nothing, so the draw is

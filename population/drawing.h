@@ -69,15 +69,16 @@ inline std::int32_t EraseBugAt(const SquareScreen& screen, surface::Pixel* squar
 // than it can hold): its colour may change within the square.
 std::int32_t FeedPixelByPixelAt(Bug& bug, const SquareScreen& screen, surface::Pixel* square);
 
-// The feeding of a bug that starts it within 1..kMaxEnergy, for the count of
-// ClassesOfSquare: its energy after, and the painting of its square.
-inline std::int16_t FedEnergy(std::int16_t before, int classes) {
-  const int energy = before + kBacteriumEnergy * (classes & 15);
+// The feeding of a bug that starts it within 1..kMaxEnergy: its energy after
+// eating `eaten` bacteria, and the painting of its square, which held `empty`
+// pixels of colour 0 (the change to the count of them is returned).
+inline std::int16_t FedEnergy(std::int16_t before, int eaten) {
+  const int energy = before + kBacteriumEnergy * eaten;
   return static_cast<std::int16_t>(energy > kMaxEnergy ? kMaxEnergy : energy);
 }
-inline std::int32_t DrawFedBug(const SquareScreen& screen, surface::Pixel* square, int classes) {
+inline std::int32_t DrawFedBug(const SquareScreen& screen, surface::Pixel* square, int empty) {
   PaintSquare(screen, square, screen.bug);
-  return (screen.bug == 0 ? 9 : 0) - (classes >> 4);
+  return (screen.bug == 0 ? 9 : 0) - empty;
 }
 inline bool FeedsPixelByPixel(std::int16_t energy) { return energy <= 0 || energy > kMaxEnergy; }
 
@@ -88,7 +89,7 @@ inline std::int32_t FeedAndDrawBugAt(Bug& bug, const SquareScreen& screen, surfa
   // the whole square is bugColor and its food can be counted at once.
   if (FeedsPixelByPixel(bug.energy)) [[unlikely]] return FeedPixelByPixelAt(bug, screen, square);
   const int classes = ClassesOfSquare(screen, square);
-  bug.energy = FedEnergy(bug.energy, classes);
-  return DrawFedBug(screen, square, classes);
+  bug.energy = FedEnergy(bug.energy, classes & 15);
+  return DrawFedBug(screen, square, classes >> 4);
 }
 }  // namespace drawing

@@ -39,7 +39,7 @@ constexpr Lanes LanesOf(std::uint8_t cell, int dx = 99, int dy = 99) {
     }
   return lanes;
 }
-inline constexpr Lanes kOnes = LanesOf(1), kSixteens = LanesOf(16);
+inline constexpr Lanes kOnes = LanesOf(1), kThirtyTwos = LanesOf(32);
 // kOutsideLeft[dy + 2][dx + 2]: 0xFF in the lanes of the cells of a square
 // moved by (dx, dy) that lie outside the square it left.
 inline constexpr auto kOutsideLeft = [] {
@@ -84,11 +84,15 @@ inline std::int32_t SumLanes(__m128i bytes) {
 inline std::int32_t EmptyCells(__m128i words) {
   return SumLanes(_mm_and_si128(_mm_cmpeq_epi8(words, _mm_setzero_si128()), LoadLanes(kOnes)));
 }
-// The cells of the colour food (low four bits) and of colour 0 (times 16), as ClassesOfSquare counts them.
-inline std::int32_t Classes(__m128i words, std::uint8_t food) {
-  const __m128i isFood = _mm_cmpeq_epi8(words, _mm_set1_epi8(static_cast<char>(food)));
-  const __m128i isEmpty = _mm_cmpeq_epi8(words, _mm_setzero_si128());
-  return SumLanes(_mm_or_si128(_mm_and_si128(isFood, LoadLanes(kOnes)), _mm_and_si128(isEmpty, LoadLanes(kSixteens))));
+// For a bug's old square and its new one as the erase leaves it: the cells of
+// colour 0 in both (low five bits) and the cells of the colour food in the new
+// one (times 32), in one sum.
+inline std::int32_t EmptyAndFood(__m128i left, __m128i under, std::uint8_t food) {
+  const __m128i zero = _mm_setzero_si128(), ones = LoadLanes(kOnes);
+  const __m128i empty = _mm_add_epi8(_mm_and_si128(_mm_cmpeq_epi8(left, zero), ones),
+                                     _mm_and_si128(_mm_cmpeq_epi8(under, zero), ones));
+  const __m128i isFood = _mm_and_si128(_mm_cmpeq_epi8(under, _mm_set1_epi8(static_cast<char>(food))), LoadLanes(kThirtyTwos));
+  return SumLanes(_mm_add_epi8(empty, isFood));
 }
 
 }  // namespace square_cells
