@@ -39,7 +39,10 @@ echo "window:   $w ticks/s (median of ${window[*]})"
 echo "panel:    $p ticks/s (median of ${panel[*]})"
 awk -v h="$h" -v w="$w" 'BEGIN {printf "the bare window keeps %.1f%% of the headless speed\n", 100 * w / h}'
 awk -v h="$h" -v p="$p" 'BEGIN {printf "the window with the panel keeps %.1f%% of the headless speed\n", 100 * p / h}'
-# The share of each run spent in the poll, where the window takes in events and draws.
+# The share of each run spent in the poll, where the window takes in events and
+# draws; headless it is the clock reads that time the poll, and the tick count.
+awk 'NR % 2 == 1 {s = $8; sub("%", "", s); print s}' "$log" | median |
+  xargs printf 'headless, the poll takes %s%% of the time (median)\n'
 awk 'NR % 2 == 0 {s = $8; sub("%", "", s); print s}' "$log" | median |
   xargs printf 'with the bare window, the poll takes %s%% of the time (median)\n'
 awk '{s = $8; sub("%", "", s); print s}' "$panel_log" | median |

@@ -124,11 +124,13 @@ void Present() {
 }
 
 // A running world gets a frame at most once per refresh of the display, and
-// never more often than keeps showing it under about 2% of the time, so the
-// picture cannot hold the world back; but at least two a second, or the window
-// would look frozen. A held world, or a hand on the panel, gets every refresh.
+// never more often than keeps showing it under about 1% of the time, so the
+// picture cannot hold the world back (a frame in software GL takes the world
+// several milliseconds, and at full speed its pictures are a blur anyway); but
+// at least two a second, or the window would look frozen. A held or slowed
+// world, or a hand on the panel, gets every refresh.
 bool FrameDue(Clock::time_point now, bool worldRunning) {
-  const auto budget = worldRunning && framesOwed == 0 ? presentCost * 48 : Clock::duration{};
+  const auto budget = worldRunning && framesOwed == 0 ? presentCost * 99 : Clock::duration{};
   const auto interval = std::clamp<Clock::duration>(budget, frame, kSlowestFrame);
   return now - lastPresent >= interval;
 }
