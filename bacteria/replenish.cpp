@@ -8,11 +8,15 @@
 
 #include "bacteria/attempt_scan.h"
 
+#include "control/cpu.h"
 #include "control/globals.h"
 #include "control/random.h"
 #include "platform/framebuffer.h"
 #include "platform/video.h"
 #include "population/movement.h"
+#if VANTREL_X86
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -88,15 +92,42 @@ bool Attempt(std::int16_t lastColumn, std::int16_t lastRow) {
   return true;
 }
 
-// Bit 7 of each byte of the row (a square's three pixels in the low bytes of
-// a word) that holds the colour whose byte fills the pattern. Exact as to
-// whether any does: no borrow reaches a byte below the first that matches.
-std::uint32_t RowMatches(const std::uint8_t* at, std::uint32_t pattern) {
+// Whether any of a square's three rows, from its top-left cell, holds the
+// food colour: on the plain path each row a word, its three pixels in the
+// low bytes; on the vector path the three rows in one vector. The page has
+// room past its last cell for a word read at the last row.
+std::uint32_t RowAt(const std::uint8_t* at) {
   std::uint32_t row;
-  std::memcpy(&row, at, sizeof row);  // the page has room past its last cell for this
-  const std::uint32_t t = (row ^ pattern) | 0xFF000000u;
-  return (t - 0x01010101u) & ~t & 0x80808080u;
+  std::memcpy(&row, at, sizeof row);
+  return row;
 }
+
+struct PlainRows {
+  std::uint32_t pattern;  // the food colour's byte in each byte
+  explicit PlainRows(std::uint8_t food) : pattern(0x01010101u * food) {}
+  // Bit 7 of each byte that matches; exact as to whether any does, as no
+  // borrow reaches a byte below the first that matches.
+  std::uint32_t Matches(const std::uint8_t* at) const {
+    const std::uint32_t t = (RowAt(at) ^ pattern) | 0xFF000000u;
+    return (t - 0x01010101u) & ~t & 0x80808080u;
+  }
+  std::uint32_t Hold(const std::uint8_t* top, std::int32_t width) const {
+    return Matches(top) | Matches(top + width) | Matches(top + 2 * width);
+  }
+};
+
+#if VANTREL_X86
+struct VectorRows {
+  __m128i pattern;
+  explicit VectorRows(std::uint8_t food) : pattern(_mm_set1_epi8(static_cast<char>(food))) {}
+  static __m128i Row(const std::uint8_t* at) { return _mm_cvtsi32_si128(static_cast<int>(RowAt(at))); }
+  // A bit for each of the nine pixels that matches.
+  std::uint32_t Hold(const std::uint8_t* top, std::int32_t width) const {
+    const __m128i rows = _mm_unpacklo_epi64(_mm_unpacklo_epi32(Row(top), Row(top + width)), Row(top + 2 * width));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rows, pattern))) & 0x777u;
+  }
+};
+#endif
 
 // The plain rule's attempt for a spot at an edge, where some of its
 // neighbours lie beyond the screen; paints nothing.
@@ -109,16 +140,16 @@ bool TakesSpotAtEdge(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
 // its spot and the rows around it, and paints the spot whether it takes it or
 // not (with the colour it has when not), so that no branch waits on a pixel
 // and the reads of many attempts overlap. The screen's count of empty pixels
-// is brought up to date once, at the end. Out of line: inlined into the
-// tick, it would share the registers of the bugs' loop.
-[[gnu::noinline]] void PlaceOnRoomyScreen(int n, std::int16_t lastColumn, std::int16_t lastRow) {
+// is brought up to date once, at the end.
+template <typename Rows>
+void PlaceOnRoomyScreenBy(int n, std::int16_t lastColumn, std::int16_t lastRow) {
   using random_source::outputs, random_source::position, random_source::kBlockWords;
   const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);
   const std::int32_t w = surface::width;
   const auto insideColumns = static_cast<std::uint32_t>(w - 2), insideRows = static_cast<std::uint32_t>(surface::height - 2);
   auto* page = reinterpret_cast<std::uint8_t*>(surface::activePixels);
   const auto food = static_cast<std::uint8_t>(foodColor);
-  const std::uint32_t pattern = 0x01010101u * food;
+  const Rows foodIn(food);
   const std::uint64_t outrightFrom = kNeighbourTestBelow;
   int placed = 0;
   while (placed < n) {
@@ -133,8 +164,7 @@ bool TakesSpotAtEdge(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
       std::uint32_t takes;  // 0 or 1
       if (static_cast<std::uint32_t>(x - 1) < insideColumns && static_cast<std::uint32_t>(y - 1) < insideRows) [[likely]] {
         // In integers, not truth values, so that the compiler makes no branch of them.
-        const std::uint8_t* top = spot - w - 1;
-        const std::uint32_t near = RowMatches(top, pattern) | RowMatches(top + w, pattern) | RowMatches(top + 2 * w, pattern);
+        const std::uint32_t near = foodIn.Hold(spot - w - 1, w);
         const auto outright = static_cast<std::uint32_t>(attempt[2] >= outrightFrom);
         takes = static_cast<std::uint32_t>(*spot == 0) & (outright | static_cast<std::uint32_t>(near != 0));
       } else {
@@ -155,6 +185,14 @@ bool TakesSpotAtEdge(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
     }
   }
   *surface::activeEmpty -= static_cast<std::uint32_t>(placed);
+}
+
+// Out of line: inlined into the tick, it would share the registers of the bugs' loop.
+[[gnu::noinline]] void PlaceOnRoomyScreen(int n, std::int16_t lastColumn, std::int16_t lastRow) {
+#if VANTREL_X86
+  if (UseAvx2()) return PlaceOnRoomyScreenBy<VectorRows>(n, lastColumn, lastRow);
+#endif
+  PlaceOnRoomyScreenBy<PlainRows>(n, lastColumn, lastRow);
 }
 
 // Attempts until one places a bacterium on a screen with little room. While
