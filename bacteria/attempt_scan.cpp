@@ -14,6 +14,7 @@
 
 namespace {
 
+
 bool mapped = false;  // emptySquares describes the active page
 
 // While the empty spots are few: the bands of 2^columnShift columns and of
@@ -103,7 +104,7 @@ VANTREL_AVX2 int InMarkedBands(__m256i x, __m256i y, __m256i columnMarks, __m256
   return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(_mm256_and_si256(columnBit, rowBit), 31)));
 }
 
-VANTREL_AVX2 int FirstEmptyAvx2(const std::uint32_t* draws, int attempts, std::uint64_t columns, std::uint64_t rows) {
+VANTREL_AVX2 int FirstEmptyAvx2(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows) {
   const __m256i n = _mm256_set1_epi64x(static_cast<long long>(columns)), m = _mm256_set1_epi64x(static_cast<long long>(rows));
   // Attempt i's column draw is draw 3i: lanes 0, 3, 6 of the first vector, 1, 4, 7
   // of the second, 2, 5 of the third; its row draw is the next lane along.
@@ -111,7 +112,7 @@ VANTREL_AVX2 int FirstEmptyAvx2(const std::uint32_t* draws, int attempts, std::u
   const __m256i rowOrder = _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6);
   const __m256i columnMarks = _mm256_load_si256(reinterpret_cast<const __m256i*>(columnBands));
   const __m256i rowMarks = _mm256_load_si256(reinterpret_cast<const __m256i*>(rowBands));
-  int k = 0;
+  int k = from;
   for (; k + 8 <= attempts; k += 8) {
     const auto* at = reinterpret_cast<const __m256i*>(draws + 3 * k);
     const __m256i a = _mm256_loadu_si256(at), b = _mm256_loadu_si256(at + 1), c = _mm256_loadu_si256(at + 2);
@@ -129,6 +130,53 @@ VANTREL_AVX2 int FirstEmptyAvx2(const std::uint32_t* draws, int attempts, std::u
     }
   }
   return FirstEmptyPlain(draws, k, attempts, columns, rows);
+}
+#define VANTREL_AVX512 __attribute__((target("avx512f,avx2")))
+
+// The high halves of sixteen 32 x 32-bit products, as RandomInt scales a draw.
+VANTREL_AVX512 __m512i Scaled16(__m512i draws, __m512i n) {
+  const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(draws, n), 32);
+  const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(draws, 32), n);
+  return _mm512_mask_blend_epi32(0xAAAA, even, odd);
+}
+
+// Which of sixteen spots lie in a marked band of columns and a marked band of rows.
+VANTREL_AVX512 unsigned InMarkedBands16(__m512i x, __m512i y) {
+  const __m512i columnMarks = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(columnBands)));
+  const __m512i rowMarks = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(rowBands)));
+  const __m512i column = _mm512_srl_epi32(x, _mm_cvtsi32_si128(columnShift));
+  const __m512i row = _mm512_srl_epi32(y, _mm_cvtsi32_si128(rowShift));
+  const __m512i low5 = _mm512_set1_epi32(31);
+  const __m512i columnBit = _mm512_srlv_epi32(_mm512_permutexvar_epi32(_mm512_srli_epi32(column, 5), columnMarks),
+                                              _mm512_and_si512(column, low5));
+  const __m512i rowBit =
+      _mm512_srlv_epi32(_mm512_permutexvar_epi32(_mm512_srli_epi32(row, 5), rowMarks), _mm512_and_si512(row, low5));
+  return _mm512_test_epi32_mask(_mm512_and_si512(columnBit, rowBit), _mm512_set1_epi32(1));
+}
+
+// The banded search sixteen attempts at a time. Of the 48 draws in three
+// vectors, attempt i's column draw is draw 3i and its row draw 3i + 1; two
+// two-source permutations gather each kind in order.
+VANTREL_AVX512 int FirstEmptyBandedAvx512(const std::uint32_t* draws, int attempts, std::uint64_t columns,
+                                          std::uint64_t rows) {
+  const __m512i n = _mm512_set1_epi64(static_cast<long long>(columns)), m = _mm512_set1_epi64(static_cast<long long>(rows));
+  // Lanes 16 and up of a permutation's index name the second source.
+  const __m512i columnsOfAB = _mm512_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 0, 0, 0, 0, 0);
+  const __m512i columnsThenC = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29);
+  const __m512i rowsOfAB = _mm512_setr_epi32(1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 0, 0, 0, 0, 0);
+  const __m512i rowsThenC = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30);
+  int k = 0;
+  for (; k + 16 <= attempts; k += 16) {
+    const std::uint32_t* at = draws + 3 * k;
+    const __m512i a = _mm512_loadu_si512(at), b = _mm512_loadu_si512(at + 16), c = _mm512_loadu_si512(at + 32);
+    const __m512i x = Scaled16(_mm512_permutex2var_epi32(_mm512_permutex2var_epi32(a, columnsOfAB, b), columnsThenC, c), n);
+    const __m512i y = Scaled16(_mm512_permutex2var_epi32(_mm512_permutex2var_epi32(a, rowsOfAB, b), rowsThenC, c), m);
+    for (unsigned marked = InMarkedBands16(x, y); marked != 0; marked &= marked - 1) {
+      const int i = __builtin_ctz(marked);
+      if (IsEmpty(SpotOf(draws + 3 * (k + i), columns, rows))) return k + i;
+    }
+  }
+  return FirstEmptyAvx2(draws, k, attempts, columns, rows);
 }
 #endif  // VANTREL_X86
 
@@ -223,7 +271,8 @@ void ForgetFewEmptySpots() { banded = false; }
 int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow) {
   const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);
 #if VANTREL_X86
-  if (UseAvx2()) return FirstEmptyAvx2(draws, attempts, columns, rows);
+  if (banded && UseAvx512()) return FirstEmptyBandedAvx512(draws, attempts, columns, rows);
+  if (UseAvx2()) return FirstEmptyAvx2(draws, 0, attempts, columns, rows);
 #endif
   return FirstEmptyPlain(draws, 0, attempts, columns, rows);
 }

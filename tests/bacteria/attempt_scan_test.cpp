@@ -11,6 +11,7 @@
 #include "control/globals.h"
 #include "control/random.h"
 #include "platform/video.h"
+#include "tests/support/vector_codes.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -49,10 +50,10 @@ TEST(AttemptScan, EveryPathFindsTheFirstEmptySpotOfTheRule) {
         if (aid[0] == 'b') {
           ASSERT_TRUE(MarkFewEmptySpots());
         }
-        for (const bool plain : {true, false}) {
-          ForcePlainPaths(plain);
+        for (const VectorCode code : kEveryVectorCode) {
+          ForceVectorCode(code);
           ASSERT_EQ(FirstEmptyAttempt(draws, attempts, maxX, maxY), expected)
-              << "adapter " << adapter << ", trial " << trial << (plain ? ", plain" : ", vector") << ", " << aid;
+              << "adapter " << adapter << ", trial " << trial << ", " << VectorCodeName(code) << ", " << aid;
         }
         ForgetEmptySquares();
         ForgetFewEmptySpots();
@@ -79,8 +80,9 @@ TEST(AttemptScan, TheBandsFollowTheSpotsThatPlacementFills) {
     draws[3 * k] = drawFor(x, maxX + 1);
     draws[3 * k + 1] = drawFor(y, maxY + 1);
   };
-  for (const bool plain : {true, false}) {
-    ForcePlainPaths(plain);
+  for (const VectorCode code : kEveryVectorCode) {
+    SCOPED_TRACE(VectorCodeName(code));
+    ForceVectorCode(code);
     ASSERT_TRUE(MarkFewEmptySpots());
     aimAt(0, 100, 200);
     aimAt(9, 101, 201);

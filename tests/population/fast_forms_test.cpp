@@ -22,6 +22,7 @@
 #include "population/movement.h"
 #include "population/tick.h"
 #include "tests/support/reference_world.h"
+#include "tests/support/vector_codes.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -92,9 +93,9 @@ const WorldCase kWorlds[] = {
     {"Large", kIbm8514, 7, 50, 60, 20, 100, false, 50, 300},
 };
 
-class FastWorld : public ::testing::TestWithParam<bool> {
+class FastWorld : public ::testing::TestWithParam<VectorCode> {
  protected:
-  void SetUp() override { ForcePlainPaths(GetParam()); }
+  void SetUp() override { ForceVectorCode(GetParam()); }
   void TearDown() override { ForcePlainPaths(false); }
 };
 
@@ -119,8 +120,8 @@ TEST_P(FastWorld, EveryTickGivesTheWorldOfThePlainRules) {
   }
 }
 
-std::string PathName(const ::testing::TestParamInfo<bool>& path) { return path.param ? "Plain" : "Vector"; }
-INSTANTIATE_TEST_SUITE_P(PlainAndVector, FastWorld, ::testing::Bool(), PathName);
+std::string PathName(const ::testing::TestParamInfo<VectorCode>& path) { return VectorCodeName(path.param); }
+INSTANTIATE_TEST_SUITE_P(EveryVectorCode, FastWorld, ::testing::ValuesIn(kEveryVectorCode), PathName);
 
 // Genes anywhere in their 8-bit range, extremes included; each bug moves
 // many times in the table and once more as a record of its own.
@@ -218,12 +219,12 @@ TEST(FastForms, ReplenishBacteriaPlacesAsThePlainReadingOnEveryScreen) {
         const RandomState start = SaveRandomState();
         reference::ReplenishBacteria(count, maxX, maxY);
         const WorldState plain = Capture();
-        for (const bool plainPaths : {false, true}) {
-          ForcePlainPaths(plainPaths);
+        for (const VectorCode code : kEveryVectorCode) {
+          ForceVectorCode(code);
           RestorePages(page.data(), blank.data());
           ASSERT_TRUE(LoadRandomState(start));
           ReplenishBacteria(count, maxX, maxY);
-          ASSERT_TRUE(Same(Capture(), plain)) << (plainPaths ? "plain paths" : "vector paths");
+          ASSERT_TRUE(Same(Capture(), plain)) << VectorCodeName(code);
         }
         ForcePlainPaths(false);
       }
