@@ -8,7 +8,12 @@
 namespace {
 
 void RemoveSlot(BugTable& table, std::uint8_t& count, int slot) {
-  for (int i = slot; i < count; ++i) table[i] = table[i + 1];
+  // The turn limits kept per slot move with their bugs: otherwise every bug
+  // moved down a slot would find limits made for other genes, and make its own anew.
+  for (int i = slot; i < count; ++i) {
+    table[i] = table[i + 1];
+    turnLimits[i] = turnLimits[i + 1];
+  }
   --count;
 }
 

@@ -2,6 +2,7 @@
 // the dead, the refill of an emptied table and the restart that leaves it empty.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "control/globals.h"
@@ -11,6 +12,7 @@
 #include "population/bug.h"
 #include "population/death_sweep.h"
 #include "population/drawing.h"
+#include "population/movement.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"
 
@@ -76,6 +78,22 @@ TEST_F(DeathSweep, ErasesTheDeadIncludingPixelsOfALiveBugUnderThem) {
   EXPECT_EQ(CountColour(bugColor), 3 + 9);  // bug 1 keeps only its left column
   EXPECT_EQ(GetPixel(9, 50), bugColor);
   EXPECT_EQ(GetPixel(10, 50), 0);
+}
+
+// The limits kept per slot follow their bugs down the table, still made for their genes.
+TEST_F(DeathSweep, TheTurnLimitsMoveWithTheirBugs) {
+  Fill({500, -1, 500, -1, 500});
+  for (int slot = 1; slot <= population; ++slot) {
+    bugs[slot].genes[slot % 6] = static_cast<std::int8_t>(slot);
+    movement::MakeTurnLimits(bugs[slot], turnLimits[slot]);
+  }
+  const TurnLimits third = turnLimits[3], fifth = turnLimits[5];
+  RemoveDeadBugs(bugs, population);
+  ASSERT_EQ(population, 3);
+  for (int slot = 1; slot <= population; ++slot)
+    EXPECT_EQ(turnLimits[slot].genes, movement::GeneKey(bugs[slot])) << "slot " << slot;
+  EXPECT_EQ(std::memcmp(&turnLimits[2], &third, sizeof third), 0);
+  EXPECT_EQ(std::memcmp(&turnLimits[3], &fifth, sizeof fifth), 0);
 }
 
 TEST_F(DeathSweep, AnEmptiedTableIsRefilledAndTheCountersStartAgain) {
