@@ -17,6 +17,16 @@ void RemoveSlot(BugTable& table, std::uint8_t& count, int slot) {
   --count;
 }
 
+// The first slot from `slot` on whose bug is dead, or count + 1 when none is.
+// Four energies at a time: any below 0 makes the four of them together, bit
+// by bit, below 0. Most ticks find no dead bug, so this is the whole sweep.
+int FirstDead(const BugTable& table, int slot, int count) {
+  for (; slot + 3 <= count; slot += 4)
+    if ((table[slot].energy | table[slot + 1].energy | table[slot + 2].energy | table[slot + 3].energy) < 0) break;
+  while (slot <= count && table[slot].energy >= 0) ++slot;
+  return slot;
+}
+
 void Refill(BugTable& table, std::uint8_t& count) {
   for (int i = 1; i <= newCreatureCount; ++i) CreateBug(table[i], maxX, maxY);
   count = static_cast<std::uint8_t>(newCreatureCount);
@@ -29,7 +39,7 @@ void Refill(BugTable& table, std::uint8_t& count) {
 
 void RemoveDeadBugs(BugTable& table, std::uint8_t& count) {
   const bool hadBugs = count > 0;
-  int slot = 1;
+  int slot = FirstDead(table, 1, count);
   while (slot <= count) {
     if (table[slot].energy < 0) {
       EraseBug(table[slot]);

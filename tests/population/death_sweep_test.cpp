@@ -50,6 +50,11 @@ TEST_F(DeathSweep, RemovesTheBugsBelowZeroAndKeepsTheOrderOfTheRest) {
       {{-1, 2, -32768, 3, -1}, {2, 4}},
       {{0}, {1}},
       {{3, 2, 1, 0}, {1, 2, 3, 4}},
+      // Past the first four, alone and in the last few.
+      {{1, 2, 3, 4, 5, 6, -1, 8, 9}, {1, 2, 3, 4, 5, 6, 8, 9}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, -7}, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {{1, 2, 3, 4, -1, 32767, -32768, 8}, {1, 2, 3, 4, 6, 8}},
   };
   for (const Case& c : cases) {
     SetUp();
