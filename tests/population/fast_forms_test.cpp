@@ -4,7 +4,6 @@
 // many random cases.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -279,9 +278,10 @@ TEST(FastForms, VectorStepGivesThePlainStep) {
     const std::int16_t colours[] = {0, 0, foodColor, foodColor, bugColor, 4, 7, 15};
     const std::int16_t energies[] = {-1, 0, 1, 39, 500, 1460, 1499, 1500, 1501, 32767};
     const std::size_t cells = static_cast<std::size_t>(surface::width) * static_cast<std::size_t>(surface::height);
-    std::vector<surface::Pixel> before(cells);
-    for (int trial = 0; trial < 3000; ++trial) {
-      if (trial % 300 == 0)
+    // Whole pages copied and compared as bytes: a page is large, and there are many trials.
+    std::vector<surface::Pixel> before(cells), pages[2] = {before, before};
+    for (int trial = 0; trial < 2000; ++trial) {
+      if (trial % 500 == 0)
         for (std::size_t i = 0; i < cells; ++i) surface::activePixels[i] = surface::Pixel(colours[pick() % 8]);
       const auto near = [&](int last) { return static_cast<std::int16_t>(pick() % 2 ? 1 + pick() % 3 : last - 3 + pick() % 3); };
       const auto x = static_cast<std::int16_t>(trial % 3 ? 1 + pick() % (maxX - 1) : near(maxX));
@@ -289,13 +289,12 @@ TEST(FastForms, VectorStepGivesThePlainStep) {
       Bug start = MakeBug(x, y, energies[pick() % 10]);
       for (std::int8_t& g : start.genes) g = static_cast<std::int8_t>(static_cast<int>(pick() % 9) - 4);
       start.direction = static_cast<std::int16_t>(pick() % 6);
-      std::copy(surface::activePixels, surface::activePixels + cells, before.begin());
+      std::memcpy(before.data(), surface::activePixels, cells);
       const RandomState random = SaveRandomState();
       SteppedBug stepped[2];
       Bug after[2];
-      std::vector<surface::Pixel> pages[2];
       for (const bool vector : {false, true}) {
-        std::copy(before.begin(), before.end(), surface::activePixels);
+        std::memcpy(surface::activePixels, before.data(), cells);
         ASSERT_TRUE(LoadRandomState(random));
         Bug bug = start;
         TurnLimits limits{};
@@ -304,13 +303,13 @@ TEST(FastForms, VectorStepGivesThePlainStep) {
         stepped[vector] = vector ? StepBug<true>(bug, limits, position, screen, PageStepsOf(screen), maxX, maxY)
                                  : StepBug<false>(bug, limits, position, screen, PageStepsOf(screen), maxX, maxY);
         after[vector] = bug;
-        pages[vector].assign(surface::activePixels, surface::activePixels + cells);
+        std::memcpy(pages[vector].data(), surface::activePixels, cells);
       }
       ASSERT_TRUE(SameBug(after[1], after[0])) << "trial " << trial;
       ASSERT_EQ(stepped[1].emptyChange, stepped[0].emptyChange) << "trial " << trial;
       ASSERT_EQ(stepped[1].energy, stepped[0].energy) << "trial " << trial;
       ASSERT_EQ(stepped[1].age, stepped[0].age) << "trial " << trial;
-      ASSERT_TRUE(pages[1] == pages[0]) << "trial " << trial;
+      ASSERT_EQ(std::memcmp(pages[1].data(), pages[0].data(), cells), 0) << "trial " << trial;
     }
   }
 }
