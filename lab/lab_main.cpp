@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   // The first extinction as the run goes, for the world files saved along it.
   const std::int64_t extinctionsBefore = extinctions;
   long long firstExtinction = from.firstExtinctionTick;
-  const LabRun run = RunLabTicks(from, options.ticks, [&](long long t) {
+  const auto writeAlong = [&](long long t) {
     if (firstExtinction == 0 && extinctions != extinctionsBefore) firstExtinction = t;
     if (csv.IsOpen() && t % options.every == 0 && !WriteRow(csv, t, message)) csvFailed = true;
     if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
@@ -159,7 +159,13 @@ int main(int argc, char** argv) {
         !saves.Save(SnapshotOf(options, t, firstExtinction), message))
       savesFailed = true;
     return !csvFailed && !framesFailed && !savesFailed && StopSignal() == 0;
-  });
+  };
+  // A run that writes nothing along the way only looks for a stop signal
+  // between ticks: a tiny world's tick is short enough for the checks to show.
+  const auto onlyStop = [](long long) { return StopSignal() == 0; };
+  const bool writes = csv.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
+  const LabRun run =
+      writes ? RunLabTicks(from, options.ticks, writeAlong) : RunLabTicks(from, options.ticks, onlyStop);
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);
