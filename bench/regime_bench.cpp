@@ -83,34 +83,17 @@ void BM_NextBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_NextBlock)->ArgName("path")->DenseRange(0, 2);
 
-// Attempts of three draws each on a screen where one pixel in 2000 is empty:
-// a block's worth of them per iteration, the twist of the block included.
-void BM_PlacementAttempt(benchmark::State& state) {
-  WorldParameters w = LivelyWorld();
-  if (!StartWorld(w)) state.SkipWithError(GraphErrorText().c_str());
-  for (int y = 0; y <= maxY; ++y)
-    for (int x = 0; x <= maxX; ++x)
-      PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), (x * 7 + y * 13) % 2000 == 0 ? 0 : foodColor);
-  constexpr int kAttempts = random_source::kBlockWords / 3;
-  int found = 0;
-  for (auto _ : state) {
-    random_source::NextBlock();
-    found += FirstEmptyAttempt(random_source::outputs, kAttempts, maxX, maxY);
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kAttempts);
-}
-BENCHMARK(BM_PlacementAttempt);
-
-// The same on a screen with sixteen empty pixels, searched by their bands, as
+// Attempts of three draws each on a screen where one pixel in `spacing` is
+// empty: a block's worth of them per iteration, the twist of the block
+// included. With few empty pixels the search goes by their bands, as
 // placement searches once few are left.
-void BM_PlacementAttemptFewEmpty(benchmark::State& state) {
+void PlacementAttempts(benchmark::State& state, int spacing, bool banded) {
   WorldParameters w = LivelyWorld();
   if (!StartWorld(w)) state.SkipWithError(GraphErrorText().c_str());
   for (int y = 0; y <= maxY; ++y)
     for (int x = 0; x <= maxX; ++x)
-      PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), (x * 7 + y * 13) % 19200 == 0 ? 0 : foodColor);
-  if (!MarkFewEmptySpots()) state.SkipWithError("more empty pixels than the bands are for");
+      PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), (x * 7 + y * 13) % spacing == 0 ? 0 : foodColor);
+  if (banded && !MarkFewEmptySpots()) state.SkipWithError("more empty pixels than the bands are for");
   constexpr int kAttempts = random_source::kBlockWords / 3;
   int found = 0;
   for (auto _ : state) {
@@ -121,6 +104,10 @@ void BM_PlacementAttemptFewEmpty(benchmark::State& state) {
   ForgetFewEmptySpots();
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kAttempts);
 }
+void BM_PlacementAttempt(benchmark::State& state) { PlacementAttempts(state, 2000, false); }
+BENCHMARK(BM_PlacementAttempt);
+// Sixteen empty pixels on the VGA screen.
+void BM_PlacementAttemptFewEmpty(benchmark::State& state) { PlacementAttempts(state, 19200, true); }
 BENCHMARK(BM_PlacementAttemptFewEmpty);
 
 // Move, erase, feed and draw, burn and age, for every bug of a settled lively
