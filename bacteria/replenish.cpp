@@ -40,11 +40,36 @@ double Factor(std::int16_t exponent) {
   return kFactors[static_cast<std::size_t>(exponent - kFactorLow)];
 }
 
+// Whether any of a square's three rows, from its top-left cell, holds the
+// food colour, each row read as a word with its three pixels in the low
+// bytes (VectorRows, below, is the vector path's form). The page has room
+// past its last cell for a word read at the last row.
+std::uint32_t RowAt(const std::uint8_t* at) {
+  std::uint32_t row;
+  std::memcpy(&row, at, sizeof row);
+  return row;
+}
+
+struct PlainRows {
+  std::uint32_t pattern;  // the food colour's byte in each byte
+  explicit PlainRows(std::uint8_t food) : pattern(0x01010101u * food) {}
+  // Bit 7 of each byte that matches; exact as to whether any does, as no
+  // borrow reaches a byte below the first that matches.
+  std::uint32_t Matches(const std::uint8_t* at) const {
+    const std::uint32_t t = (RowAt(at) ^ pattern) | 0xFF000000u;
+    return (t - 0x01010101u) & ~t & 0x80808080u;
+  }
+  std::uint32_t Hold(const std::uint8_t* top, std::int32_t width) const {
+    return Matches(top) | Matches(top + width) | Matches(top + 2 * width);
+  }
+};
+
 bool TouchesFood(std::int16_t x, std::int16_t y) {
   // Away from the edges the square lies on the screen and is read as it
   // stands; the centre is the empty spot and never matches.
   if (x > 0 && y > 0 && x < surface::width - 1 && y < surface::height - 1)
-    return SquareHolds(x, y, static_cast<std::uint8_t>(foodColor));
+    return PlainRows(static_cast<std::uint8_t>(foodColor))
+               .Hold(reinterpret_cast<const std::uint8_t*>(surface::SquareAt(x, y)), surface::width) != 0;
   // At an edge, all nine are read, those beyond the screen as 0.
   bool found = false;
   for (int dy = -1; dy <= 1; ++dy)
@@ -92,31 +117,8 @@ bool Attempt(std::int16_t lastColumn, std::int16_t lastRow) {
   return true;
 }
 
-// Whether any of a square's three rows, from its top-left cell, holds the
-// food colour: on the plain path each row a word, its three pixels in the
-// low bytes; on the vector path the three rows in one vector. The page has
-// room past its last cell for a word read at the last row.
-std::uint32_t RowAt(const std::uint8_t* at) {
-  std::uint32_t row;
-  std::memcpy(&row, at, sizeof row);
-  return row;
-}
-
-struct PlainRows {
-  std::uint32_t pattern;  // the food colour's byte in each byte
-  explicit PlainRows(std::uint8_t food) : pattern(0x01010101u * food) {}
-  // Bit 7 of each byte that matches; exact as to whether any does, as no
-  // borrow reaches a byte below the first that matches.
-  std::uint32_t Matches(const std::uint8_t* at) const {
-    const std::uint32_t t = (RowAt(at) ^ pattern) | 0xFF000000u;
-    return (t - 0x01010101u) & ~t & 0x80808080u;
-  }
-  std::uint32_t Hold(const std::uint8_t* top, std::int32_t width) const {
-    return Matches(top) | Matches(top + width) | Matches(top + 2 * width);
-  }
-};
-
 #if VANTREL_X86
+// The three rows in one vector.
 struct VectorRows {
   __m128i pattern;
   explicit VectorRows(std::uint8_t food) : pattern(_mm_set1_epi8(static_cast<char>(food))) {}

@@ -108,15 +108,6 @@ inline void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
   pixel = surface::Pixel{index};
 }
 
-// Placement: whether any pixel of the 3x3 square centred on (x, y) holds the
-// colour; the whole square must lie on the screen.
-inline bool SquareHolds(std::int16_t x, std::int16_t y, std::uint8_t colour) {
-  const auto* at = reinterpret_cast<const std::uint8_t*>(surface::SquareAt(x, y));
-  const std::int32_t w = surface::width;
-  return at[0] == colour || at[1] == colour || at[2] == colour || at[w] == colour || at[w + 1] == colour ||
-         at[w + 2] == colour || at[2 * w] == colour || at[2 * w + 1] == colour || at[2 * w + 2] == colour;
-}
-
 // The 3x3 squares that bugs are made of, a square at a time: the nine pixels
 // centred on (x, y), row by row from the top and left to right within a row.
 // The whole square must lie on the screen. The empty count is kept once per
