@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "control/cpu.h"
-#include "control/globals.h"
+#include "core/cpu.h"
+#include "core/globals.h"
 #include "platform/framebuffer.h"
 #if VANTREL_X86
 #include <immintrin.h>

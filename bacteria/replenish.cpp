@@ -8,12 +8,12 @@
 
 #include "bacteria/attempt_scan.h"
 
-#include "control/cpu.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/cpu.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "platform/framebuffer.h"
 #include "platform/video.h"
-#include "population/movement.h"
+#include "core/real_power.h"
 #if VANTREL_X86
 #include <emmintrin.h>
 #endif

@@ -1,8 +1,8 @@
 // The first bacteria of a set-up, scattered over the blank screen.
 #include "bacteria/seeding.h"
 
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "platform/video.h"
 
 void SeedBacteria(std::int16_t lastColumn, std::int16_t lastRow) {

@@ -6,9 +6,9 @@
 
 #include "bacteria/attempt_scan.h"
 #include "bench/lively_world.h"
-#include "control/cpu.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/cpu.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "control/world.h"
 #include "lab/lab_run.h"
 #include "platform/video.h"

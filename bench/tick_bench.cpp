@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/lively_world.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "lab/lab_run.h"
 #include "platform/video.h"
 #include "population/drawing.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/video.h"
 #include "population/movement.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/world.h"
+#include "core/world_parameters.h"
 #include "platform/panel.h"
 
 // Run driver, when a world has started (or was loaded at tick): the tick count,

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "control/display_setup.h"
-#include "control/globals.h"
+#include "core/display_setup.h"
+#include "core/globals.h"
 #include "control/panel_feed.h"
 #include "platform/clock.h"
 #include "platform/input.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "control/world.h"
+#include "core/world_parameters.h"
 
 // Reads VANTREL_ADAPTER, VANTREL_SEED, VANTREL_TPS, VANTREL_CPU, VANTREL_SAVE
 // and VANTREL_PANEL; false with a one-line message naming the setting when one

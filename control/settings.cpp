@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/cpu.h"
-#include "control/globals.h"
+#include "core/cpu.h"
+#include "core/globals.h"
 #include "control/run_driver.h"
 #include "platform/clock.h"
 #include "platform/panel.h"
@@ -81,7 +81,7 @@ bool ReadSettings(std::string& message) {
     PaceTicks(static_cast<std::int32_t>(value));
   }
   if (const char* cpu = std::getenv("VANTREL_CPU")) {
-    // Read where the vector code is chosen (control/cpu.cpp); checked here.
+    // Read where the vector code is chosen (core/cpu.cpp); checked here.
     if (!IsVectorSetting(cpu)) {
       message = std::string("VANTREL_CPU: \"") + Shown(cpu) + "\" is none of " + kVectorSettings;
       return false;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/globals.h"
-#include "control/parameters.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/parameters.h"
+#include "core/random.h"
 #include "control/run_driver.h"
 #include "control/world.h"
 #include "platform/input.h"
@@ -58,14 +58,12 @@ void RunDialog(WorldParameters& world) {
 }  // namespace
 
 WorldParameters RunSetup() {
-  Randomize();
-  // Plain ASCII, which every window manager shows as it is.
-  SetWindowCaption("VANTREL - seed " + std::to_string(worldSeed));
-  WorldParameters world = DefaultWorldParameters();
-  world.seed = worldSeed;
-  world.adapter = adapterSetting;
   // Nothing reads the new-creature count of a world that restarts; it stays as it was.
-  world.newCount = newCreatureCount;
+  WorldParameters world = WorldParametersInForce(0);
+  world.seed = Randomize();
+  world.adapter = adapterSetting;
+  // Plain ASCII, which every window manager shows as it is.
+  SetWindowCaption("VANTREL - seed " + std::to_string(world.seed));
   RunDialog(world);
   ClrScr();
   if (StartWorld(world)) return world;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "control/cpu.h"
-#include "control/globals.h"
+#include "core/cpu.h"
+#include "core/globals.h"
 #include "control/world.h"
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
@@ -68,8 +68,7 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
 bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
   SnapshotRun saved;
   if (!LoadSnapshot(options.loadPath, options.branch, saved, message)) return false;
-  options.world = {saved.initialBugs, replenishStandard, replenishMultiplier, replenishRate,
-                   restartIfAllDie,   newCreatureCount,  graphDriver,         worldSeed};
+  options.world = WorldParametersInForce(saved.initialBugs);
   options.adapterName = AdapterName(graphDriver);
   from.ticksRun = static_cast<long long>(saved.tick);
   from.firstExtinctionTick = static_cast<long long>(saved.firstExtinctionTick);
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
     case ParseResult::kError: return Fail(message, 2);
     case ParseResult::kRun: break;
   }
-  // Read where the vector code is chosen (control/cpu.cpp); a typing error must not go unseen.
+  // Read where the vector code is chosen (core/cpu.cpp); a typing error must not go unseen.
   if (const char* cpu = std::getenv("VANTREL_CPU"); cpu != nullptr && !IsVectorSetting(cpu))
     return Fail(std::string("VANTREL_CPU: not one of ") + kVectorSettings, 2);
   // The header alone lets a sweep write its CSV's first line and check its flags.

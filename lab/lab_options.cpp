@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "control/parameters.h"
+#include "core/parameters.h"
 #include "platform/video.h"
 
 namespace {

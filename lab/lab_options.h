@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/world.h"
+#include "core/world_parameters.h"
 #include "snapshot/snapshot.h"
 
 struct LabOptions {

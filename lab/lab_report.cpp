@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/video.h"
 #include "population/movement.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "population/tick.h"
 
 // Ticks count from the world's start, also in a world resumed from a file.

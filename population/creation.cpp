@@ -1,7 +1,7 @@
 // A new bug with random starting values.
 #include "population/creation.h"
 
-#include "control/random.h"
+#include "core/random.h"
 
 void CreateBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
   // Nine draws, always in this order, so a seed yields the same population.

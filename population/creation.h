@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "population/bug.h"
+#include "core/bug.h"
 
 // Random starting values for every field; nine draws. lastColumn and lastRow
 // are the screen's largest column and row.

@@ -1,7 +1,7 @@
 // The death sweep at the start of every tick, and the refill of an emptied table.
 #include "population/death_sweep.h"
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "population/creation.h"
 #include "population/drawing.h"
 

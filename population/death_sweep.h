@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "population/bug.h"
+#include "core/bug.h"
 
 // Removes bugs whose energy is below 0, keeping the order of the rest; counts an
 // extinction when none is left, and refills the emptied table unless the user

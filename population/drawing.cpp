@@ -2,7 +2,7 @@
 // Eating is nothing but painting over food.
 #include "population/drawing.h"
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/video.h"
 
 using drawing::kBacteriumEnergy;

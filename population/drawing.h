@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/framebuffer.h"
-#include "population/bug.h"
+#include "core/bug.h"
 
 // Eats the food under the body, then paints it (colour 4 while energy is 0).
 void FeedAndDrawBug(Bug& bug);

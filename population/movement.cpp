@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "control/cpu.h"
+#include "core/cpu.h"
 #include "platform/framebuffer.h"
 #include "population/movement.h"
 

@@ -3,9 +3,9 @@
 #include "population/tick.h"
 
 #include "bacteria/replenish.h"
-#include "control/cpu.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/cpu.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "population/death_sweep.h"
 #include "population/bug_step.h"
 #include "platform/framebuffer.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "population/bug.h"
+#include "core/bug.h"
 
 // The dead go, bacteria come, every live bug moves, eats, burns, ages and
 // perhaps splits; count comes back as the number of live bugs.

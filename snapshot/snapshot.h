@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "control/world.h"
+#include "core/world_parameters.h"
 
 // What the run that drives the world knows beyond the program-wide state.
 struct SnapshotRun {

@@ -7,8 +7,8 @@
 
 #include "snapshot/crc32.h"
 
-#include "control/display_setup.h"
-#include "control/parameters.h"
+#include "core/display_setup.h"
+#include "core/parameters.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "control/random.h"
-#include "control/world.h"
-#include "population/bug.h"
+#include "core/random.h"
+#include "core/world_parameters.h"
+#include "core/bug.h"
 
 constexpr char kSnapshotMagic[8] = {'V', 'A', 'N', 'T', 'R', 'E', 'L', 'W'};
 constexpr std::uint32_t kSnapshotVersion = 1;

@@ -1,10 +1,10 @@
 // Saving the running world into a world file and installing one read back.
 #include "snapshot/snapshot.h"
 
-#include "control/display_setup.h"
-#include "control/globals.h"
-#include "control/random.h"
-#include "control/world.h"
+#include "core/display_setup.h"
+#include "core/globals.h"
+#include "core/random.h"
+#include "population/derived_state.h"
 #include "platform/video.h"
 #include "snapshot/snapshot_file.h"
 #include "snapshot/snapshot_format.h"
@@ -18,8 +18,7 @@ WorldImage image;
 std::string readPath;  // the file the image was read from, for messages
 
 void ImageOfWorld(const SnapshotRun& run) {
-  image.world = {run.initialBugs, replenishStandard, replenishMultiplier, replenishRate,
-                 restartIfAllDie, newCreatureCount,  graphDriver,         worldSeed};
+  image.world = WorldParametersInForce(run.initialBugs);
   image.graphMode = graphMode;
   image.width = static_cast<std::int16_t>(maxX + 1);
   image.height = static_cast<std::int16_t>(maxY + 1);
@@ -53,13 +52,8 @@ void Branch(const SnapshotBranch& branch) {
 void InstallImage(SnapshotRun& run) {
   RestorePages(image.pages[0], image.pages[1]);
   const WorldParameters& p = image.world;
-  worldSeed = p.seed;
   LoadRandomState(image.random);  // the reader has checked its position
-  replenishStandard = p.standard;
-  replenishMultiplier = p.multiplier;
-  replenishRate = p.rate;
-  restartIfAllDie = p.restart;
-  newCreatureCount = p.newCount;
+  TakeWorldParameters(p);
   population = image.population;
   for (int i = 1; i <= kMaxBugs; ++i) bugs[i] = i <= population ? image.table[i] : Bug{};
   totalFissions = static_cast<decltype(totalFissions)>(image.totalFissions);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "statistics/int_to_str.h"

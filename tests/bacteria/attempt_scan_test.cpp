@@ -7,9 +7,9 @@
 #include <random>
 
 #include "bacteria/attempt_scan.h"
-#include "control/cpu.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/cpu.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "platform/video.h"
 #include "tests/support/vector_codes.h"
 #include "tests/support/world.h"

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "bacteria/replenish.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 #include "population/drawing.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bacteria/seeding.h"
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/video.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "control/run_driver.h"
 #include "control/world.h"
 #include "platform/testing.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 #include "tests/support/console_script.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "control/panel_feed.h"
 #include "lab/lab_report.h"
 #include "population/movement.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "control/run_driver.h"
 #include "platform/testing.h"
 #include "platform/video.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "control/run_driver.h"
 #include "platform/video.h"
 #include "tests/support/console_script.h"

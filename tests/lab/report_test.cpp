@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "control/world.h"
 #include "lab/lab_report.h"
 #include "lab/png_writer.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/testing.h"
 #include "platform/video.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "control/world.h"
 #include "platform/video.h"
 #include "population/drawing.h"

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "bacteria/seeding.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 #include "population/creation.h"
 #include "tests/support/draws.h"
 #include "tests/support/world.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "control/world.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 #include "population/death_sweep.h"
 #include "population/drawing.h"
 #include "population/movement.h"

@@ -3,9 +3,9 @@
 // table, and squares that overlap.
 #include <gtest/gtest.h>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 #include "population/drawing.h"
 #include "tests/support/world.h"
 

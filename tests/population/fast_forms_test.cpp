@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "bacteria/replenish.h"
-#include "control/cpu.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/cpu.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "control/world.h"
 #include "platform/framebuffer.h"
 #include "platform/video.h"
 #include "population/bug_step.h"
+#include "population/derived_state.h"
 #include "population/drawing.h"
 #include "population/movement.h"
 #include "population/tick.h"

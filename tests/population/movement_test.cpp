@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/random.h"
-#include "population/bug.h"
+#include "core/random.h"
+#include "core/bug.h"
 #include "population/movement.h"
 #include "tests/support/draws.h"
 

@@ -3,11 +3,11 @@
 // counters, the ends of the 16- and 8-bit fields, and ticks that end in extinction.
 #include <gtest/gtest.h>
 
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "control/world.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 #include "population/drawing.h"
 #include "population/tick.h"
 #include "tests/support/draws.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "control/world.h"
 #include "platform/video.h"
 #include "population/tick.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/input.h"
 #include "platform/testing.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 #include "population/drawing.h"
 #include "statistics/int_to_str.h"
 #include "statistics/statistics_page.h"

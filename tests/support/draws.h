@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <random>
 
-#include "control/globals.h"
-#include "control/random.h"
-#include "population/bug.h"
+#include "core/globals.h"
+#include "core/random.h"
+#include "core/bug.h"
 
 // The same generator and derivations as the world's source, kept apart from it.
 class ReferenceRandom {

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 #include "population/creation.h"
 #include "population/movement.h"
 

@@ -2,7 +2,7 @@
 // way (a code the CPU lacks falls back to the widest it has).
 #pragma once
 
-#include "control/cpu.h"
+#include "core/cpu.h"
 
 inline constexpr VectorCode kEveryVectorCode[] = {VectorCode::kPlain, VectorCode::kAvx2, VectorCode::kAvx512};
 

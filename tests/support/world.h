@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "control/display_setup.h"
+#include "core/display_setup.h"
 #include "control/world.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/globals.h"
+#include "core/random.h"
 #include "platform/testing.h"
 #include "platform/video.h"
-#include "population/bug.h"
+#include "core/bug.h"
 
 // Enters the mode of the given adapter headless and seeds the random source.
 inline void EnterWorld(std::int16_t driver = kVga, std::uint32_t seed = 1) {

@@ -1,7 +1,7 @@
 // The random source's twist eight words at a time with AVX2 and sixteen with
 // AVX-512, each new word tempered as soon as it is made: the same block, the
 // same outputs as the plain twist in control/random.cpp.
-#include "control/random_block.h"
+#include "core/random_block.h"
 
 #if VANTREL_X86
 #include <immintrin.h>

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "control/cpu.h"
-#include "control/random.h"
+#include "core/cpu.h"
+#include "core/random.h"
 
 namespace random_source {
 
@@ -22,7 +22,7 @@ extern std::uint32_t block[kBlockWords + kSpareWords];
 
 #if VANTREL_X86
 // The next block twisted and tempered into outputs, 8 words at a time with
-// AVX2 and 16 with AVX-512: only where the CPU has them (control/cpu.h).
+// AVX2 and 16 with AVX-512: only where the CPU has them (core/cpu.h).
 void TwistAvx2();
 void TwistAvx512();
 #endif

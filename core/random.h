@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-// Seeds from the time of day, or from the fixed seed of the settings.
-void Randomize();
+// The seed of the next world the dialog starts: the fixed seed of the
+// settings, or one from the time of day. StartWorld seeds the generator with it.
+std::uint32_t Randomize();
 void SeedRandom(std::uint32_t seed);
 
 namespace random_source {

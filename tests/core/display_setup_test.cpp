@@ -2,8 +2,8 @@
 // end of the program when graphics mode cannot start.
 #include <gtest/gtest.h>
 
-#include "control/display_setup.h"
-#include "control/globals.h"
+#include "core/display_setup.h"
+#include "core/globals.h"
 #include "control/run_driver.h"
 #include "platform/video.h"
 #include "tests/support/console_script.h"

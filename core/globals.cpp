@@ -1,5 +1,5 @@
 // Storage for the program-wide state declared in globals.h.
-#include "control/globals.h"
+#include "core/globals.h"
 
 #include "platform/video.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "population/bug.h"
-#include "population/movement.h"
+#include "core/bug.h"
+#include "core/turn_limits.h"
 
 extern BugTable bugs;                     // live bugs in slots 1..population; creation, tick, death sweep
 extern std::uint8_t population;           // live bugs 0..100; world start, tick, death sweep
@@ -31,7 +31,7 @@ extern std::int16_t bugColor;             // colour of a bug's body, never 0; di
 extern std::int16_t graphDriver;          // detected adapter's driver number; display set-up
 extern std::int16_t graphMode;            // mode passed to InitGraph; display set-up
 
-extern std::uint32_t worldSeed;           // seed of the current world; SeedRandom
+extern std::uint32_t worldSeed;           // seed of the current world; SeedRandom, TakeWorldParameters
 extern bool seedIsFixed;                  // VANTREL_SEED was given; settings
 extern std::uint32_t fixedSeed;           // the seed VANTREL_SEED gave; settings
 extern std::int16_t adapterSetting;       // the adapter VANTREL_ADAPTER chose (VGA unset); settings,

@@ -1,5 +1,5 @@
 // The table of the world's parameters and the few questions asked of it.
-#include "control/parameters.h"
+#include "core/parameters.h"
 
 #include <iterator>
 

@@ -3,12 +3,12 @@
 // time, eight or sixteen words at once where the CPU has AVX2 or AVX-512
 // (control/random_vector.cpp). The derivations use only integer shifts and one
 // exact scaling, so a seed gives the same world everywhere.
-#include "control/random.h"
+#include "core/random.h"
 
 #include <cmath>
 
-#include "control/globals.h"
-#include "control/random_block.h"
+#include "core/globals.h"
+#include "core/random_block.h"
 #include "platform/clock.h"
 
 namespace random_source {
@@ -72,7 +72,7 @@ void SeedRandom(std::uint32_t seed) {
   position = kBlockWords;
 }
 
-void Randomize() { SeedRandom(seedIsFixed ? fixedSeed : TimeOfDaySeed()); }
+std::uint32_t Randomize() { return seedIsFixed ? fixedSeed : TimeOfDaySeed(); }
 
 std::uint64_t RealDrawsBelow(double limit) {
   // w * 2^-32 < limit holds for the integers w below limit * 2^32, which is exact.

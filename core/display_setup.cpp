@@ -1,8 +1,8 @@
 // The display set-up: detect the adapter, choose its mode, enter it, and fix the
 // geometry and the two colours the world is made of.
-#include "control/display_setup.h"
+#include "core/display_setup.h"
 
-#include "control/globals.h"
+#include "core/globals.h"
 #include "platform/video.h"
 
 namespace {

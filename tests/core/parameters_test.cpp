@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "control/globals.h"
-#include "control/parameters.h"
+#include "core/globals.h"
+#include "core/parameters.h"
 #include "control/run_driver.h"
 #include "tests/lab/run_lab.h"
 #include "tests/support/console_script.h"

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "control/world.h"
+#include "core/world_parameters.h"
 
 struct WorldParameter {
   const char* question;                    // the dialog's prompt, ending in one blank

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "control/cpu.h"
+#include "core/cpu.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The random source: the pinned generator and its two derivations.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
-#include "control/cpu.h"
-#include "control/globals.h"
-#include "control/random.h"
+#include "core/cpu.h"
+#include "core/globals.h"
+#include "core/random.h"
 
 namespace {
 
@@ -50,14 +51,19 @@ TEST(Random, KnownValuesGuardAgainstAChangedGenerator) {
   EXPECT_EQ(RandomReal(), 4123659995.0 / 4294967296.0);
 }
 
-TEST(Random, RandomizeUsesTheFixedSeedWhenOneIsSet) {
+TEST(Random, RandomizeGivesTheFixedSeedWhenOneIsSetAndSeedsNothing) {
+  SeedRandom(77);
+  const RandomState before = SaveRandomState();
   seedIsFixed = true;
   fixedSeed = 1234;
-  Randomize();
-  EXPECT_EQ(worldSeed, 1234u);
-  const std::int32_t first = RandomInt(1000000);
-  Randomize();
-  EXPECT_EQ(RandomInt(1000000), first);
+  EXPECT_EQ(Randomize(), 1234u);
+  EXPECT_EQ(Randomize(), 1234u);
+  // The generator and the world's seed are StartWorld's to set.
+  EXPECT_EQ(worldSeed, 77u);
+  const RandomState after = SaveRandomState();
+  EXPECT_EQ(after.position, before.position);
+  EXPECT_EQ(std::memcmp(after.words, before.words, sizeof after.words), 0);
+  seedIsFixed = false;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The choice between the vector and the plain paths, made once from the CPU
 // and VANTREL_CPU, so that the tests can run the same worlds every way.
-#include "control/cpu.h"
+#include "core/cpu.h"
 
 #include <cstdlib>
 #include <cstring>
