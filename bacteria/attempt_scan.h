@@ -1,6 +1,8 @@
 // The search for an empty spot on a nearly full screen, over draws taken
 // straight from the generator's block: attempts of three draws each (column,
 // row, real), of which only the first two decide whether the spot is empty.
+// The search itself is a kernel (bacteria/attempt_scan_*.cpp); the maps it
+// may go by are made here.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // Replenishment: the tick's feedback of food on the population.
+// ReplenishCount and ReplenishBacteria are what the tick calls; beside each
+// stands its plain reading, which gives the very same counts and pixels.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +10,8 @@ std::int16_t ReplenishCount(std::uint8_t liveBugs);
 // Places count bacteria on the screen up to its largest column and row,
 // preferring spots that touch food.
 void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow);
+
+// The rules as they read: the factor worked out anew by RealPower, and every
+// attempt made draw by draw through RandomInt, RandomReal and GetPixel.
+std::int16_t ReplenishCountAsRead(std::uint8_t liveBugs);
+void ReplenishBacteriaAsRead(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow);

@@ -1,20 +1,20 @@
 // The world's seven regimes, each a whole seeded run shortened from its full
 // length (bench/regimes.sh times the full runs), and the three operations the
 // regimes are made of: a draw, a placement attempt on a nearly full screen,
-// and a bug's tick.
+// and a bug's tick, each at every kernel level the CPU has.
 #include <benchmark/benchmark.h>
 
 #include "bacteria/attempt_scan.h"
 #include "bench/lively_world.h"
-#include "core/cpu.h"
+#include "core/kernels.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "control/world.h"
 #include "lab/lab_run.h"
 #include "platform/video.h"
-#include "population/bug_step.h"
 #include "population/drawing.h"
 #include "population/movement.h"
+#include "population/tick.h"
 
 namespace {
 
@@ -63,31 +63,39 @@ void BM_Draw(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw);
 
-// The generator's next block, twisted and tempered, per word: on the plain
-// path (0), with AVX2 (1) and with AVX-512 (2), where the CPU has them.
+// Benchmarks of one kernel at one level: the level named by the argument
+// (1 plain, 2 sse2, 3 avx2, 4 avx512), skipped where the CPU has it not.
+bool AtLevel(benchmark::State& state) {
+  const auto level = static_cast<KernelLevel>(state.range(0));
+  if (CpuHasKernelLevel(level) && UseKernelLevel(level) == level) return true;
+  state.SkipWithError("this CPU has not got the level");
+  return false;
+}
+void LevelArgs(benchmark::internal::Benchmark* b) {
+  b->ArgName("level");
+  for (int level = 1; level < kKernelLevels; ++level) b->Arg(level);
+}
+
+// The generator's next block, twisted and tempered, per word.
 void BM_NextBlock(benchmark::State& state) {
-  const VectorCode before = WidestVectorCode(), path = static_cast<VectorCode>(state.range(0));
-  if (ForceVectorCode(path) != path) {
-    state.SkipWithError("this CPU has not got the path");
-    ForceVectorCode(before);
-    return;
-  }
+  if (!AtLevel(state)) return;
   SeedRandom(1);
   for (auto _ : state) {
     random_source::NextBlock();
     benchmark::ClobberMemory();
   }
-  ForceVectorCode(before);
+  UseKernelLevel(ChosenKernelLevel());
   const double words = static_cast<double>(state.iterations()) * random_source::kBlockWords;
   state.counters["time/word"] = benchmark::Counter(words, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_NextBlock)->ArgName("path")->DenseRange(0, 2);
+BENCHMARK(BM_NextBlock)->Apply(LevelArgs);
 
 // Attempts of three draws each on a screen where one pixel in `spacing` is
 // empty: a block's worth of them per iteration, the twist of the block
 // included. With few empty pixels the search goes by their bands, as
 // placement searches once few are left.
 void PlacementAttempts(benchmark::State& state, int spacing, bool banded) {
+  if (!AtLevel(state)) return;
   WorldParameters w = LivelyWorld();
   if (!StartWorld(w)) state.SkipWithError(GraphErrorText().c_str());
   for (int y = 0; y <= maxY; ++y)
@@ -102,57 +110,46 @@ void PlacementAttempts(benchmark::State& state, int spacing, bool banded) {
     benchmark::DoNotOptimize(found);
   }
   ForgetFewEmptySpots();
+  UseKernelLevel(ChosenKernelLevel());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kAttempts);
 }
 void BM_PlacementAttempt(benchmark::State& state) { PlacementAttempts(state, 2000, false); }
-BENCHMARK(BM_PlacementAttempt);
+BENCHMARK(BM_PlacementAttempt)->Apply(LevelArgs);
 // Sixteen empty pixels on the VGA screen.
 void BM_PlacementAttemptFewEmpty(benchmark::State& state) { PlacementAttempts(state, 19200, true); }
-BENCHMARK(BM_PlacementAttemptFewEmpty);
+BENCHMARK(BM_PlacementAttemptFewEmpty)->Apply(LevelArgs);
 
 // Move, erase, feed and draw, burn and age, for every bug of a settled lively
-// world, as the tick does them (without the sweep and the fissions, with the
-// energy held up): on the vector path, and on the plain one.
-template <bool kVector>
+// world, as the tick's bug step kernel does them (without the sweep, with the
+// energy held up between ticks so that no bug dies or splits), per level.
 void BM_BugTick(benchmark::State& state) {
+  if (!AtLevel(state)) return;
   if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
   RunLabTicks(20000, [](long long) {});
+  const int count = population;
   for (auto _ : state) {
-    const drawing::SquareScreen screen = drawing::CurrentScreen();
-    const PageSteps steps = PageStepsOf(screen);
-    const int count = population;
-    std::uint32_t empty = EmptyPixelCount();
-    std::uint32_t position = random_source::position;
-    for (int k = 1; k <= count; ++k) {
-      Bug& bug = bugs[k];
-      empty += static_cast<std::uint32_t>(StepBug<kVector>(bug, turnLimits[k], position, screen, steps, maxX, maxY).emptyChange);
-      bug.energy = 800;
-    }
-    random_source::position = position;
-    *surface::activeEmpty = empty;
+    std::uint8_t newCount = population;
+    kernels.stepBugs(bugs, count, newCount, maxX, maxY);
+    for (int k = 1; k <= count; ++k) bugs[k].energy = 800;
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * population);
+  UseKernelLevel(ChosenKernelLevel());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
 }
-BENCHMARK(BM_BugTick<true>)->Name("BM_BugTick");
-BENCHMARK(BM_BugTick<false>)->Name("BM_BugTickPlain");
+BENCHMARK(BM_BugTick)->Apply(LevelArgs);
 
-// The same squares by the routines the death sweep and the tests call, each
-// reading the screen for itself.
-void BM_BugTickByRoutines(benchmark::State& state) {
+// The same squares as the rules read (StepBugsAsRead), each pixel through
+// GetPixel and PutPixel and each turn by real arithmetic.
+void BM_BugTickAsRead(benchmark::State& state) {
   if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
   RunLabTicks(20000, [](long long) {});
+  const int count = population;
   for (auto _ : state) {
-    for (int k = 1; k <= population; ++k) {
-      Bug& bug = bugs[k];
-      EraseBug(bug);
-      MoveBug(bug, maxX, maxY);
-      FeedAndDrawBug(bug);
-      bug.energy = 800;
-      bug.age = static_cast<std::int16_t>(bug.age + 1);
-    }
+    std::uint8_t newCount = population;
+    StepBugsAsRead(bugs, count, newCount, maxX, maxY);
+    for (int k = 1; k <= count; ++k) bugs[k].energy = 800;
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * population);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
 }
-BENCHMARK(BM_BugTickByRoutines);
+BENCHMARK(BM_BugTickAsRead);
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/cpu.h"
+#include "core/kernels.h"
 #include "core/globals.h"
 #include "control/run_driver.h"
 #include "platform/clock.h"
@@ -81,9 +81,9 @@ bool ReadSettings(std::string& message) {
     PaceTicks(static_cast<std::int32_t>(value));
   }
   if (const char* cpu = std::getenv("VANTREL_CPU")) {
-    // Read where the vector code is chosen (core/cpu.cpp); checked here.
-    if (!IsVectorSetting(cpu)) {
-      message = std::string("VANTREL_CPU: \"") + Shown(cpu) + "\" is none of " + kVectorSettings;
+    // Read where the vector code is chosen (core/kernels.cpp); checked here.
+    if (!IsKernelSetting(cpu)) {
+      message = std::string("VANTREL_CPU: \"") + Shown(cpu) + "\" is none of " + kKernelSettings;
       return false;
     }
   }

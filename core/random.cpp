@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/kernels.h"
 #include "core/random_block.h"
 #include "platform/clock.h"
 
@@ -19,11 +20,6 @@ std::uint32_t position = kBlockWords;
 
 namespace {
 
-std::uint32_t Mix(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
-  const std::uint32_t y = (upper & kUpper) | (lower & kLower);
-  return far ^ (y >> 1) ^ ((0u - (y & 1u)) & kMatrix);
-}
-
 std::uint32_t Temper(std::uint32_t y) {
   y ^= y >> 11;
   y ^= (y << 7) & kTemperB;
@@ -31,30 +27,14 @@ std::uint32_t Temper(std::uint32_t y) {
   return y ^ (y >> 18);
 }
 
-void TemperPlain() {
+}  // namespace
+
+void TemperBlock() {
   for (int k = 0; k < kBlockWords; ++k) outputs[k] = Temper(block[k]);
 }
 
-// One pass over the block: the first 227 words are mixed with words still to
-// be twisted, the others with words twisted earlier in the same pass.
-void TwistPlain() {
-  int i = 0;
-  for (; i < kBlockWords - kShift; ++i) block[i] = Mix(block[i], block[i + 1], block[i + kShift]);
-  for (; i < kBlockWords - 1; ++i) block[i] = Mix(block[i], block[i + 1], block[i + kShift - kBlockWords]);
-  block[kBlockWords - 1] = Mix(block[kBlockWords - 1], block[0], block[kShift - 1]);
-  TemperPlain();
-}
-
-}  // namespace
-
 void NextBlock() {
-  switch (WidestVectorCode()) {
-#if VANTREL_X86
-    case VectorCode::kAvx512: TwistAvx512(); break;
-    case VectorCode::kAvx2: TwistAvx2(); break;
-#endif
-    default: TwistPlain(); break;
-  }
+  kernels.twist();
   position = 0;
 }
 
@@ -89,7 +69,7 @@ RandomState SaveRandomState() {
 bool LoadRandomState(const RandomState& saved) {
   if (saved.position > kBlockWords) return false;
   for (int k = 0; k < kBlockWords; ++k) block[k] = saved.words[k];
-  TemperPlain();
+  TemperBlock();
   position = saved.position;
   return true;
 }

@@ -15,8 +15,10 @@ constexpr int kBlockWords = 624;
 // The current block's outputs, tempered; only the generator writes them.
 extern std::uint32_t outputs[kBlockWords];
 // How many of them have been handed out, 0..624; 624: the next draw twists.
+// Only the generator's own draws below move it; a fast form holds a DrawCursor.
 extern std::uint32_t position;
-// Twists the next block and tempers it; position becomes 0.
+// Twists the next block and tempers it, by the twist kernel of the level in
+// use (core/kernels.h); position becomes 0.
 void NextBlock();
 }  // namespace random_source
 
@@ -25,16 +27,30 @@ inline std::uint32_t RandomWord() {
   if (random_source::position >= random_source::kBlockWords) [[unlikely]] random_source::NextBlock();
   return random_source::outputs[random_source::position++];
 }
-// RandomWord for a loop that keeps the position in a local of its own (a
-// register), taken from random_source::position before its first draw and
-// given back before anything else draws: the very same sequence.
-inline std::uint32_t RandomWordAt(std::uint32_t& position) {
-  if (position >= random_source::kBlockWords) [[unlikely]] {
+
+// A fast form's hold on the generator, so that its position can live in a
+// register: how many of the block's outputs are drawn. The rule that keeps
+// the sequence true: between TakeDraws and ReturnDraws nothing else draws,
+// the holder takes Words()[position], Words()[position + 1], ... in order and
+// counts them in position (DrawAt does both, and twists the next block when
+// this one is used up), and it returns the cursor before anything else draws.
+struct DrawCursor {
+  std::uint32_t position;  // 0..624
+  // The block's outputs; the same array whatever block it holds.
+  static const std::uint32_t* Words() { return random_source::outputs; }
+  // Whole draws left in this block.
+  std::uint32_t Left() const { return random_source::kBlockWords - position; }
+};
+inline DrawCursor TakeDraws() { return {random_source::position}; }
+inline void ReturnDraws(const DrawCursor& cursor) { random_source::position = cursor.position; }
+inline std::uint32_t DrawAt(DrawCursor& cursor) {
+  if (cursor.position >= random_source::kBlockWords) [[unlikely]] {
     random_source::NextBlock();
-    position = 0;
+    cursor.position = 0;
   }
-  return random_source::outputs[position++];
+  return random_source::outputs[cursor.position++];
 }
+
 // 0..n-1, or 0 when n <= 0; one draw either way.
 inline std::int32_t RandomInt(std::int32_t n) {
   const std::uint64_t output = RandomWord();

@@ -1,10 +1,10 @@
-// The random source's block as its twists see it, shared by the plain twist
-// (control/random.cpp) and the vector ones (control/random_vector.cpp).
+// The random source's block as its twists see it: the generator's constants,
+// the untempered block, and the one temper of a whole block. Shared by
+// core/random.cpp and the twist kernels (core/random_twist_*.cpp).
 #pragma once
 
 #include <cstdint>
 
-#include "core/cpu.h"
 #include "core/random.h"
 
 namespace random_source {
@@ -20,11 +20,7 @@ constexpr int kSpareWords = 16;
 // As last twisted, untempered; aligned for the widest vector stores.
 extern std::uint32_t block[kBlockWords + kSpareWords];
 
-#if VANTREL_X86
-// The next block twisted and tempered into outputs, 8 words at a time with
-// AVX2 and 16 with AVX-512: only where the CPU has them (core/cpu.h).
-void TwistAvx2();
-void TwistAvx512();
-#endif
+// The block's outputs made anew from its words (after a block is loaded).
+void TemperBlock();
 
 }  // namespace random_source

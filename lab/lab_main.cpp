@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/cpu.h"
+#include "core/kernels.h"
 #include "core/globals.h"
 #include "control/world.h"
 #include "lab/lab_options.h"
@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
     case ParseResult::kError: return Fail(message, 2);
     case ParseResult::kRun: break;
   }
-  // Read where the vector code is chosen (core/cpu.cpp); a typing error must not go unseen.
-  if (const char* cpu = std::getenv("VANTREL_CPU"); cpu != nullptr && !IsVectorSetting(cpu))
-    return Fail(std::string("VANTREL_CPU: not one of ") + kVectorSettings, 2);
+  // Read where the vector code is chosen (core/kernels.cpp); a typing error must not go unseen.
+  if (const char* cpu = std::getenv("VANTREL_CPU"); cpu != nullptr && !IsKernelSetting(cpu))
+    return Fail(std::string("VANTREL_CPU: not one of ") + kKernelSettings, 2);
   // The header alone lets a sweep write its CSV's first line and check its flags.
   if (options.summaryHeader && !options.summary)
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");

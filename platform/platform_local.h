@@ -8,11 +8,17 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "platform/page_view.h"
 
 namespace surface {
 
 constexpr std::int32_t kMaxWidth = 1024, kMaxHeight = 768;
+
+// The framebuffer behind the pixel operations of video.h and the page view.
+extern Pixel* activePixels;            // the active page
+// The active page's count of colour-0 pixels, kept by every write (page_view.h).
+extern std::uint32_t* activeEmpty;
+extern std::int32_t width, height;     // of the current mode (0 outside graphics mode)
 
 // One graphics mode of one driver.
 struct Mode {

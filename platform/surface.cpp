@@ -19,13 +19,6 @@ std::int16_t visualPage = 0;
 std::uint32_t palette[256];
 bool graphicsOpen = false;
 std::string caption = "VANTREL";
-std::uint8_t squareClass[256];
-std::int16_t squareClassColour = -1;
-
-void MakeSquareClasses(std::uint8_t colour) {
-  for (int c = 0; c < 256; ++c) squareClass[c] = static_cast<std::uint8_t>((c == colour) + 16 * (c == 0));
-  squareClassColour = colour;
-}
 
 namespace {
 
@@ -129,6 +122,25 @@ void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
     if (left >= width) break;  // the rest of the text lies beyond the right edge
   }
 }
+
+std::int16_t GetPixel(std::int16_t x, std::int16_t y) {
+  if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(width) ||
+      static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(height))
+    return 0;
+  return static_cast<std::uint8_t>(activePixels[y * width + x]);
+}
+
+void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
+  if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(width) ||
+      static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(height))
+    return;
+  Pixel& pixel = activePixels[y * width + x];
+  const auto index = static_cast<std::uint8_t>(colour);
+  *activeEmpty += static_cast<std::uint32_t>(index == 0) - static_cast<std::uint32_t>(pixel == Pixel{0});
+  pixel = Pixel{index};
+}
+
+PageView ActivePage() { return {activePixels, width, width, height, activeEmpty}; }
 
 std::int32_t EmptyPixelCount() { return static_cast<std::int32_t>(*activeEmpty); }
 std::int32_t PageEmptyPixelCount(std::int16_t page) { return static_cast<std::int32_t>(emptyCount[page == 1 ? 1 : 0]); }

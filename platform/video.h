@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framebuffer.h"
-
 // Driver numbers as detection reports them.
 constexpr std::int16_t kCga = 1, kMcga = 2, kEga = 3, kEga64 = 4, kEgaMono = 5,
                        kIbm8514 = 6, kHercMono = 7, kAtt400 = 8, kVga = 9, kPc3270 = 10;
@@ -84,57 +82,9 @@ std::int16_t DetectedMode(std::int16_t driver);
 // measured speed); no effect without a window.
 void SetWindowCaption(std::string_view caption);
 
-// The pixel operations are on every bug's hot path, so they are inline over the
-// framebuffer itself: a bounds test and one memory access.
-
 // Feeding and the bacteria: the colour index last written at (x, y) on the
 // active page; 0 beyond the screen.
-inline std::int16_t GetPixel(std::int16_t x, std::int16_t y) {
-  if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(surface::width) ||
-      static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(surface::height))
-    return 0;
-  return static_cast<std::uint8_t>(surface::activePixels[y * surface::width + x]);
-}
-
+std::int16_t GetPixel(std::int16_t x, std::int16_t y);
 // Feeding, erasing and the bacteria: writes one pixel of the active page; a
 // point beyond the screen is ignored.
-inline void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
-  if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(surface::width) ||
-      static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(surface::height))
-    return;
-  surface::Pixel& pixel = surface::activePixels[y * surface::width + x];
-  const auto index = static_cast<std::uint8_t>(colour);
-  *surface::activeEmpty += static_cast<std::uint32_t>(index == 0) - static_cast<std::uint32_t>(pixel == surface::Pixel{0});
-  pixel = surface::Pixel{index};
-}
-
-// The 3x3 squares that bugs are made of, a square at a time: the nine pixels
-// centred on (x, y), row by row from the top and left to right within a row.
-// The whole square must lie on the screen. The empty count is kept once per
-// square, from what was counted before painting.
-struct SquareCount {
-  int colour;  // pixels in the colour asked about
-  int empty;   // pixels of colour 0
-};
-
-// Feeding and erasing: how many of the square's pixels hold the colour, and
-// how many are empty. A pixel at a time: the square was often just painted by
-// stores narrower than a row, and a wider read would wait for them to land.
-inline SquareCount CountSquare(std::int16_t x, std::int16_t y, std::uint8_t colour) {
-  if (colour != surface::squareClassColour) [[unlikely]] surface::MakeSquareClasses(colour);
-  const auto* at = reinterpret_cast<const std::uint8_t*>(surface::SquareAt(x, y));
-  const std::int32_t w = surface::width;
-  const std::uint8_t* c = surface::squareClass;
-  const int sum = c[at[0]] + c[at[1]] + c[at[2]] + c[at[w]] + c[at[w + 1]] + c[at[w + 2]] + c[at[2 * w]] +
-                  c[at[2 * w + 1]] + c[at[2 * w + 2]];
-  return {sum & 15, sum >> 4};
-}
-
-// Feeding and erasing: paints the whole square in one colour; emptyBefore is
-// how many of its pixels were 0 (CountSquare).
-inline void PaintSquare(std::int16_t x, std::int16_t y, std::uint8_t colour, int emptyBefore) {
-  surface::Pixel* at = surface::SquareAt(x, y);
-  for (int row = 0; row < 3; ++row, at += surface::width)
-    for (int col = 0; col < 3; ++col) at[col] = surface::Pixel{colour};
-  *surface::activeEmpty += static_cast<std::uint32_t>((colour == 0 ? 9 : 0) - emptyBefore);
-}
+void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour);

@@ -1,17 +1,21 @@
-// One bug's part of the tick, inline for the tick and its benchmark: the plain
-// form, and the vector form that reads both of its squares at once.
+// The bugs' part of a tick, fused for speed: each bug of the slots processed
+// is erased, moved (MoveBug), fed and drawn (FeedAndDrawBug), burns and ages,
+// and perhaps splits (SplitBug), exactly as the rules read in that order. The
+// loop is written once here; each bug step kernel
+// (population/bug_step_*.cpp) gives it the step of one bug at its level.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "core/globals.h"
+#include "core/random.h"
 #include "population/drawing.h"
+#include "population/fission.h"
 #include "population/movement.h"
-#include "population/square_cells.h"
+#include "population/tick.h"
 
-constexpr std::int16_t kMetabolism = 1, kAgeing = 1;
-
-// What the step leaves for the tick's fission test, and its change to the count of empty pixels.
+// What a bug's step leaves for the fission test, and its change to the page's count of empty pixels.
 struct SteppedBug {
   std::int32_t emptyChange;
   std::int16_t energy, age;
@@ -23,63 +27,38 @@ struct PageSteps {
 };
 inline PageSteps PageStepsOf(const drawing::SquareScreen& screen) {
   PageSteps steps{};
-  for (int h = 0; h < 6; ++h) steps.offset[h] = movement::kSteps[h].dy * screen.width + movement::kSteps[h].dx;
+  for (int h = 0; h < 6; ++h) steps.offset[h] = movement::kSteps[h].dy * screen.page.stride + movement::kSteps[h].dx;
   return steps;
 }
 
-// The bug of a slot moves (by the limits kept for the slot, drawing at the
-// generator's position as the caller keeps it), its old square is erased, it
-// eats and is drawn in the new one, then it burns and ages.
-template <bool kVector>
-inline SteppedBug StepBug(Bug& bug, TurnLimits& limits, std::uint32_t& position, const drawing::SquareScreen& screen,
-                          [[maybe_unused]] const PageSteps& steps, std::int16_t lastColumn, std::int16_t lastRow) {
-  // The age is taken before the bug moves (nothing below reads or changes it).
-  const auto age = static_cast<std::int16_t>(bug.age + kAgeing);
-  surface::Pixel* const body = drawing::SquareOf(screen, bug);
-#if VANTREL_SQUARE_CELLS
-  if constexpr (kVector) {
-    // Both squares are read before the erase writes, so that no read waits for
-    // a store narrower than itself; the erase leaves 0 where they overlap.
-    const std::int16_t x = bug.x, y = bug.y;
-    const __m128i was = square_cells::Read(body, screen.width);
-    surface::Pixel* next;
-    __m128i under;
-    if (MoveSlotBug(bug, limits, position, lastColumn, lastRow)) [[likely]] {
-      next = body + steps.offset[bug.direction];
-      under = _mm_and_si128(square_cells::Read(next, screen.width),
-                            square_cells::LoadLanes(square_cells::kOutsideLeftByHeading[static_cast<std::size_t>(bug.direction)]));
-    } else {
-      next = drawing::SquareOf(screen, bug);
-      under = square_cells::AfterErase(square_cells::Read(next, screen.width), bug.x - x, bug.y - y);
+namespace {
+
+// Slots 1..toProcess, each by Step(screen).Of(bug, limits, draws, steps,
+// lastColumn, lastRow); a Step is made once per tick. The page's empty count and the generator's position
+// stay in locals while the bugs paint, as their rules allow: no bacterium is
+// placed until the next tick, and a fission's draws get the position back.
+template <typename Step>
+void StepBugsBy(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn, std::int16_t lastRow) {
+  const drawing::SquareScreen screen = drawing::CurrentScreen();
+  const PageSteps steps = PageStepsOf(screen);
+  const Step step(screen);
+  std::uint32_t empty = *screen.page.empty;
+  DrawCursor draws = TakeDraws();
+  // The caller's count too, so that no bug's test reads it through a pointer.
+  std::uint8_t bugs = newCount;
+  for (int k = 1; k <= toProcess; ++k) {
+    Bug& bug = table[k];
+    const SteppedBug stepped = step.Of(bug, turnLimits[k], draws, steps, lastColumn, lastRow);
+    empty += static_cast<std::uint32_t>(stepped.emptyChange);
+    if (Splits(stepped.age, stepped.energy, bugs)) [[unlikely]] {
+      ReturnDraws(draws);
+      SplitBug(table, bug, bugs);
+      draws = TakeDraws();
     }
-    if (drawing::FeedsPixelByPixel(bug.energy)) [[unlikely]] {
-      const std::int32_t erased = 9 - square_cells::EmptyCells(was);
-      drawing::PaintSquare(screen, body, 0);
-      const std::int32_t fed = drawing::FeedPixelByPixelAt(bug, screen, next);
-      const auto energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
-      bug.energy = energy;
-      bug.age = age;
-      return {erased + fed, energy, age};
-    }
-    // The record is written before the pixels: a pixel's store may alias any
-    // field, and the fields would be read again after it.
-    const int counted = square_cells::EmptyAndFood(was, under, screen.food);
-    const auto energy = static_cast<std::int16_t>(drawing::FedEnergy(bug.energy, counted >> 5) - kMetabolism);
-    bug.energy = energy;
-    bug.age = age;
-    drawing::PaintSquare(screen, body, 0);
-    // The erase gains the old square's nine less its empty pixels, the feeding
-    // loses the new one's: both counted as one.
-    return {9 + drawing::DrawFedBug(screen, next, counted & 31), energy, age};
   }
-#endif
-  // The move touches no pixel and the erase draws nothing, so the draw is
-  // taken first and its chain of work overlaps the erase.
-  MoveSlotBug(bug, limits, position, lastColumn, lastRow);
-  std::int32_t change = drawing::EraseBugAt(screen, body);
-  change += drawing::FeedAndDrawBugAt(bug, screen, drawing::SquareOf(screen, bug));
-  const auto energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
-  bug.energy = energy;
-  bug.age = age;
-  return {change, energy, age};
+  ReturnDraws(draws);
+  *screen.page.empty = empty;
+  newCount = bugs;
 }
+
+}  // namespace

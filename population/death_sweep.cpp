@@ -1,4 +1,7 @@
-// The death sweep at the start of every tick, and the refill of an emptied table.
+// The death sweep at the start of every tick, and the refill of an emptied
+// table: RemoveDeadBugsAsRead as the rule reads, RemoveDeadBugs its fast form,
+// which skips the live bugs four at a time and moves the turn limits kept
+// per slot with their bugs.
 #include "population/death_sweep.h"
 
 #include "core/globals.h"
@@ -35,7 +38,30 @@ void Refill(BugTable& table, std::uint8_t& count) {
   totalDied = 0;
 }
 
+// No bug left: an extinction, and new bugs unless the user chose to restart.
+void AfterSweep(BugTable& table, std::uint8_t& count, bool hadBugs) {
+  if (count > 0) return;
+  if (hadBugs) ++extinctions;
+  if (!restartIfAllDie) Refill(table, count);
+}
+
 }  // namespace
+
+void RemoveDeadBugsAsRead(BugTable& table, std::uint8_t& count) {
+  const bool hadBugs = count > 0;
+  int slot = 1;
+  while (slot <= count) {
+    if (table[slot].energy < 0) {
+      EraseBug(table[slot]);
+      ++totalDied;
+      for (int i = slot; i < count; ++i) table[i] = table[i + 1];
+      --count;  // the same slot now holds the next bug
+    } else {
+      ++slot;
+    }
+  }
+  AfterSweep(table, count, hadBugs);
+}
 
 void RemoveDeadBugs(BugTable& table, std::uint8_t& count) {
   const bool hadBugs = count > 0;
@@ -49,7 +75,5 @@ void RemoveDeadBugs(BugTable& table, std::uint8_t& count) {
       ++slot;
     }
   }
-  if (count > 0) return;
-  if (hadBugs) ++extinctions;
-  if (!restartIfAllDie) Refill(table, count);
+  AfterSweep(table, count, hadBugs);
 }

@@ -9,3 +9,5 @@
 // extinction when none is left, and refills the emptied table unless the user
 // chose to restart.
 void RemoveDeadBugs(BugTable& table, std::uint8_t& count);
+// The sweep as the rule reads: slot by slot, each removal closing the gap.
+void RemoveDeadBugsAsRead(BugTable& table, std::uint8_t& count);

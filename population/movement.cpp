@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/random.h"
+#include "core/real_power.h"
 
 namespace {
 
@@ -25,6 +26,28 @@ void RunningSums(const Bug& bug, double c[6]) {
 
 }  // namespace
 
+void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
+  double sum = 0.0;
+  for (const std::int8_t gene : bug.genes) sum = sum + RealPower(2.0, gene);
+  double c[6];
+  for (int k = 0; k < 6; ++k) c[k] = RealPower(2.0, bug.genes[k]) / sum;
+  for (int k = 1; k < 6; ++k) c[k] = c[k - 1] + c[k];
+  const double r = RandomReal();
+  int turn = 5;
+  for (int k = 0; k < 5; ++k)
+    if (r < c[k]) {
+      turn = k;
+      break;
+    }
+  bug.direction = static_cast<std::int16_t>((bug.direction + turn) % 6);
+  bug.x = static_cast<std::int16_t>(bug.x + movement::kSteps[bug.direction].dx);
+  bug.y = static_cast<std::int16_t>(bug.y + movement::kSteps[bug.direction].dy);
+  if (bug.x >= lastColumn) bug.x = 1;
+  if (bug.x <= 0) bug.x = static_cast<std::int16_t>(lastColumn - 1);
+  if (bug.y >= lastRow) bug.y = 1;
+  if (bug.y <= 0) bug.y = static_cast<std::int16_t>(lastRow - 1);
+}
+
 void TurnProbabilities(const Bug& bug, double probability[6]) {
   double weight[6];
   double sum = 0.0;
@@ -33,6 +56,10 @@ void TurnProbabilities(const Bug& bug, double probability[6]) {
     sum = sum + weight[k];
   }
   for (int k = 0; k < 6; ++k) probability[k] = weight[k] / sum;
+}
+
+void RebuildTurnLimits(const BugTable& table, std::uint8_t count) {
+  for (int slot = 1; slot <= count; ++slot) movement::MakeTurnLimits(table[slot], turnLimits[slot]);
 }
 
 namespace movement {
@@ -45,31 +72,3 @@ namespace movement {
 }
 
 }  // namespace movement
-
-namespace {
-
-using movement::MakeTurnLimits;
-using movement::TurnAndStep;
-
-// A record outside the table: its limits made for this move alone.
-[[gnu::noinline]] void MoveLooseBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
-  TurnLimits limits;
-  MakeTurnLimits(bug, limits);
-  TurnAndStep(bug, limits, RandomWord(), lastColumn, lastRow);
-}
-
-}  // namespace
-
-void RebuildTurnLimits(const BugTable& table, std::uint8_t count) {
-  for (int slot = 1; slot <= count; ++slot) MakeTurnLimits(table[slot], turnLimits[slot]);
-}
-
-void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow) {
-  // A bug of the table has its limits kept in its slot, made anew whenever
-  // its genes are no longer those they were made from.
-  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&bug) - reinterpret_cast<std::uintptr_t>(&bugs[1]);
-  if (offset >= kMaxBugs * sizeof(Bug)) [[unlikely]] return MoveLooseBug(bug, lastColumn, lastRow);
-  std::uint32_t position = random_source::position;
-  MoveSlotBug(bug, turnLimits[1 + offset / sizeof(Bug)], position, lastColumn, lastRow);
-  random_source::position = position;
-}

@@ -1,4 +1,6 @@
-// Gene-weighted turning and the step along the new heading.
+// Gene-weighted turning and the step along the new heading: MoveBug, the
+// rule as it reads, and MoveSlotBug, its fast form for the bug of a slot,
+// which turns by integer limits kept for the slot.
 #pragma once
 
 #include <cstddef>
@@ -7,20 +9,18 @@
 
 #include "core/bug.h"
 #include "core/random.h"
-#include "core/real_power.h"
 #include "core/turn_limits.h"
 
-// Makes the limits of slots 1..count anew from their genes (after a table was loaded).
-void RebuildTurnLimits(const BugTable& table, std::uint8_t count);
+// One gene-weighted turn and step, wrapping at the screen's edges (its largest
+// column and row): the sums of the genes' weights worked out afresh, one real
+// draw compared with each running sum. One draw.
+void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow);
 
 // The probability of each turn 0..5 as the turning rule computes it from the genes.
 void TurnProbabilities(const Bug& bug, double probability[6]);
-// One gene-weighted turn and step, wrapping at the screen's edges (its largest
-// column and row); one draw.
-void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow);
+// Makes the limits of slots 1..count anew from their genes (after a table was loaded).
+void RebuildTurnLimits(const BugTable& table, std::uint8_t count);
 
-// MoveBug for the bug of a known slot of the table, inline for the tick: the
-// same turn, step and wrap, by the limits kept for that slot.
 namespace movement {
 struct Step {
   std::int16_t dx, dy;
@@ -37,9 +37,9 @@ inline std::uint64_t GeneKey(const Bug& bug) {
 // Out of line: made only when a bug's genes change, and kept apart from the move.
 void MakeTurnLimits(const Bug& bug, TurnLimits& limits);
 
-// The turn by the limits, the step along the new heading, the wrap.
-// The draw is given, taken by the caller. True when no edge was crossed (the
-// bug moved by kSteps[bug.direction]).
+// The turn by the limits, the step along the new heading, the wrap, for a
+// draw the caller took. True when no edge was crossed (the bug moved by
+// kSteps[bug.direction]).
 inline bool TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint64_t draw, std::int16_t lastColumn,
                         std::int16_t lastRow) {
   // The first running sum above r decides: turn k when c[k-1] <= r < c[k].
@@ -63,10 +63,11 @@ inline bool TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint64_t draw, 
 }
 }  // namespace movement
 
-// The draw is taken at the generator's position as the caller keeps it
-// (RandomWordAt). True when no edge was crossed.
-inline bool MoveSlotBug(Bug& bug, TurnLimits& kept, std::uint32_t& position, std::int16_t lastColumn,
+// MoveBug for the bug of a slot, by the limits kept for the slot (made anew
+// when its genes are no longer those they were made from), drawing through the
+// caller's hold on the generator. True when no edge was crossed.
+inline bool MoveSlotBug(Bug& bug, TurnLimits& kept, DrawCursor& draws, std::int16_t lastColumn,
                         std::int16_t lastRow) {
   if (kept.genes != movement::GeneKey(bug)) [[unlikely]] movement::MakeTurnLimits(bug, kept);
-  return movement::TurnAndStep(bug, kept, RandomWordAt(position), lastColumn, lastRow);
+  return movement::TurnAndStep(bug, kept, DrawAt(draws), lastColumn, lastRow);
 }

@@ -5,6 +5,18 @@
 
 #include "core/bug.h"
 
+// What every processed bug burns and how much it ages in every tick.
+constexpr std::int16_t kMetabolism = 1, kAgeing = 1;
+
 // The dead go, bacteria come, every live bug moves, eats, burns, ages and
-// perhaps splits; count comes back as the number of live bugs.
+// perhaps splits; count comes back as the number of live bugs. By the kernels
+// of the level in use (core/kernels.h); at the reference level, as read.
 void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
+// The tick as the rules read: each rule's plain reading in turn, pixel by
+// pixel and draw by draw (slow; the reference the kernels are checked against).
+void SimulationTickAsRead(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
+// Its part for the bugs, which the bug step kernels compute (core/kernels.h):
+// slots 1..toProcess each erased, moved, fed and drawn, burnt, aged, and split
+// when they may, a daughter going into slot ++newCount.
+void StepBugsAsRead(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                    std::int16_t lastRow);

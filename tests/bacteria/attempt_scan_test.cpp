@@ -1,17 +1,15 @@
-// The empty-spot search over a block of draws: the vector path and the plain
-// one, over the page, over the map of its empty squares and over the bands of
-// its few empty spots, find the same first empty spot as the plain reading of
-// an attempt.
+// The empty-spot search over a block of draws: its kernel at every level, over
+// the page, over the map of its empty squares and over the bands of its few
+// empty spots, finds the same first empty spot as the plain reading of an attempt.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "bacteria/attempt_scan.h"
-#include "core/cpu.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "platform/video.h"
-#include "tests/support/vector_codes.h"
+#include "tests/support/kernel_levels.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -27,7 +25,9 @@ int FirstEmptyByTheRule(const std::uint32_t* draws, int attempts) {
   return attempts;
 }
 
-TEST(AttemptScan, EveryPathFindsTheFirstEmptySpotOfTheRule) {
+class AttemptScan : public AtKernelLevel {};
+
+TEST_P(AttemptScan, FindsTheFirstEmptySpotOfTheRuleOverThePageItsMapAndItsBands) {
   for (const std::int16_t adapter : {kVga, kCga, kIbm8514, kHercMono}) {
     EnterWorld(adapter, 2);
     std::mt19937 pick(adapter);
@@ -50,22 +50,18 @@ TEST(AttemptScan, EveryPathFindsTheFirstEmptySpotOfTheRule) {
         if (aid[0] == 'b') {
           ASSERT_TRUE(MarkFewEmptySpots());
         }
-        for (const VectorCode code : kEveryVectorCode) {
-          ForceVectorCode(code);
-          ASSERT_EQ(FirstEmptyAttempt(draws, attempts, maxX, maxY), expected)
-              << "adapter " << adapter << ", trial " << trial << ", " << VectorCodeName(code) << ", " << aid;
-        }
+        ASSERT_EQ(FirstEmptyAttempt(draws, attempts, maxX, maxY), expected)
+            << "adapter " << adapter << ", trial " << trial << ", " << aid;
         ForgetEmptySquares();
         ForgetFewEmptySpots();
       }
-      ForcePlainPaths(false);
     }
   }
 }
 
 // The bands are marked only for a screen with few empty spots, and stay true
 // as placement fills them one by one: a band is given up with its last spot.
-TEST(AttemptScan, TheBandsFollowTheSpotsThatPlacementFills) {
+TEST_P(AttemptScan, TheBandsFollowTheSpotsThatPlacementFills) {
   EnterWorld(kVga, 3);
   for (int y = 0; y <= maxY; ++y)
     for (int x = 0; x <= maxX; ++x) PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), foodColor);
@@ -80,27 +76,24 @@ TEST(AttemptScan, TheBandsFollowTheSpotsThatPlacementFills) {
     draws[3 * k] = drawFor(x, maxX + 1);
     draws[3 * k + 1] = drawFor(y, maxY + 1);
   };
-  for (const VectorCode code : kEveryVectorCode) {
-    SCOPED_TRACE(VectorCodeName(code));
-    ForceVectorCode(code);
-    ASSERT_TRUE(MarkFewEmptySpots());
-    aimAt(0, 100, 200);
-    aimAt(9, 101, 201);
-    aimAt(12, maxX, maxY);
-    EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 0);
-    PutPixel(100, 200, foodColor);
-    EmptySpotFilled(100, 200);
-    EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 9) << "the band still holds a spot";
-    PutPixel(101, 201, foodColor);
-    EmptySpotFilled(101, 201);
-    EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 12);
-    ForgetFewEmptySpots();
-    for (const auto& s : spots) PutPixel(s[0], s[1], 0);
-  }
-  ForcePlainPaths(false);
+  ASSERT_TRUE(MarkFewEmptySpots());
+  aimAt(0, 100, 200);
+  aimAt(9, 101, 201);
+  aimAt(12, maxX, maxY);
+  EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 0);
+  PutPixel(100, 200, foodColor);
+  EmptySpotFilled(100, 200);
+  EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 9) << "the band still holds a spot";
+  PutPixel(101, 201, foodColor);
+  EmptySpotFilled(101, 201);
+  EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 12);
+  ForgetFewEmptySpots();
+  for (const auto& s : spots) PutPixel(s[0], s[1], 0);
   // One spot more than the bands are for.
   for (int i = 0; i < kFewEmptySpots; ++i) PutPixel(static_cast<std::int16_t>(i % 600), static_cast<std::int16_t>(10 + i / 600), 0);
   EXPECT_FALSE(MarkFewEmptySpots());
 }
+
+INSTANTIATE_AT_EVERY_KERNEL_LEVEL(AttemptScan);
 
 }  // namespace

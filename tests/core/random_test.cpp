@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "core/cpu.h"
 #include "core/globals.h"
 #include "core/random.h"
+#include "tests/support/kernel_levels.h"
 
 namespace {
 
@@ -109,28 +109,11 @@ TEST(Random, AStateWithAPositionBeyondTheBlockIsRefused) {
 
 namespace {
 
-// Every way of twisting a block, the plain one and the vector ones the CPU
-// has, against the standard twister and against each other.
-constexpr VectorCode kEveryPath[] = {VectorCode::kPlain, VectorCode::kAvx2, VectorCode::kAvx512};
+// The twist kernel of every level the CPU has, against the standard twister
+// and against each other.
+class RandomAtLevel : public AtKernelLevel {};
 
-const char* PathName(VectorCode path) {
-  switch (path) {
-    case VectorCode::kPlain: return "Plain";
-    case VectorCode::kAvx2: return "Avx2";
-    case VectorCode::kAvx512: return "Avx512";
-  }
-  return "?";
-}
-
-class RandomEveryPath : public ::testing::TestWithParam<VectorCode> {
- protected:
-  void SetUp() override {
-    if (ForceVectorCode(GetParam()) != GetParam()) GTEST_SKIP() << "this CPU has no " << PathName(GetParam());
-  }
-  void TearDown() override { ForcePlainPaths(false); }
-};
-
-TEST_P(RandomEveryPath, FollowsTheStandardTwisterOverAMillionDraws) {
+TEST_P(RandomAtLevel, FollowsTheStandardTwisterOverAMillionDraws) {
   for (const std::uint32_t seed : {0u, 5489u, 4294967295u}) {
     SeedRandom(seed);
     std::mt19937 reference(seed);
@@ -138,38 +121,38 @@ TEST_P(RandomEveryPath, FollowsTheStandardTwisterOverAMillionDraws) {
   }
 }
 
-// A block twisted on one path goes on alike on every other, whichever was used before.
-TEST_P(RandomEveryPath, AStateSavedOnOnePathGoesOnAlikeOnEvery) {
+// A block twisted at one level goes on alike at every other, whichever was used before.
+TEST_P(RandomAtLevel, AStateSavedAtOneLevelGoesOnAlikeAtEvery) {
   for (const int drawn : {0, 3, 623, 624, 1250}) {
     SCOPED_TRACE(drawn);
-    ForceVectorCode(GetParam());
+    UseKernelLevel(GetParam());
     SeedRandom(31);
     for (int i = 0; i < drawn; ++i) RandomWord();
     const RandomState saved = SaveRandomState();
     std::mt19937 reference(31);
     reference.discard(static_cast<unsigned long long>(drawn));
-    for (const VectorCode path : kEveryPath) {
-      if (ForceVectorCode(path) != path) continue;
+    for (const KernelLevel level : kEveryKernelLevel) {
+      if (!CpuHasKernelLevel(level)) continue;
+      UseKernelLevel(level);
       ASSERT_TRUE(LoadRandomState(saved));
       std::mt19937 twin = reference;
-      for (int i = 0; i < 3 * 624; ++i) ASSERT_EQ(RandomWord(), twin()) << "on to " << PathName(path) << ", " << i;
+      for (int i = 0; i < 3 * 624; ++i) ASSERT_EQ(RandomWord(), twin()) << "on to " << KernelLevelName(level) << ", " << i;
     }
   }
 }
 
-// The paths taking turns block by block, as after a load on another machine.
-TEST_P(RandomEveryPath, PathsTakingTurnsGiveTheStandardBlocks) {
+// The levels taking turns block by block, as after a load on another machine.
+TEST_P(RandomAtLevel, LevelsTakingTurnsGiveTheStandardBlocks) {
   SeedRandom(8);
   std::mt19937 reference(8);
-  for (int turn = 0; turn < 12; ++turn) {
-    const VectorCode path = turn % 2 == 0 ? GetParam() : kEveryPath[turn / 2 % 3];
-    ForceVectorCode(path);
+  for (int turn = 0; turn < 16; ++turn) {
+    const KernelLevel level = turn % 2 == 0 ? GetParam() : kEveryKernelLevel[turn / 2 % 4];
+    UseKernelLevel(level);
     for (int i = 0; i < 624; ++i) ASSERT_EQ(RandomWord(), reference()) << "turn " << turn << ", " << i;
   }
 }
 
-std::string TestName(const ::testing::TestParamInfo<VectorCode>& path) { return PathName(path.param); }
-INSTANTIATE_TEST_SUITE_P(EveryPath, RandomEveryPath, ::testing::ValuesIn(kEveryPath), TestName);
+INSTANTIATE_AT_EVERY_KERNEL_LEVEL(RandomAtLevel);
 
 TEST(Random, RealDrawsBelowTurnsARealThresholdIntoAnIntegerOne) {
   for (const double limit : {0.0, 0x1p-40, 0.1, 0.5, 0.9, 16.0 / 33.0, 1.0 - 0x1p-53, 1.0}) {

@@ -8,6 +8,7 @@
 
 #include "core/random.h"
 #include "core/bug.h"
+#include "core/real_power.h"
 #include "population/movement.h"
 #include "tests/support/draws.h"
 

@@ -1,24 +1,20 @@
-// A bug's 3x3 square read at once into one vector and counted there: the
-// tick's vector form of reading the squares it erases and feeds on.
+// A bug's 3x3 square read at once into one SSE2 vector and counted there: the
+// bug step kernel's vector form of reading the squares it erases and feeds
+// on. Only kernel files of the sse2 level include this; everything in it is
+// local to each of them.
 #pragma once
+
+#include <emmintrin.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "core/cpu.h"
-#include "platform/framebuffer.h"
+#include "platform/page_view.h"
 #include "population/movement.h"
 
-#if VANTREL_X86 && defined(__SSE2__)
-#define VANTREL_SQUARE_CELLS 1
-#include <emmintrin.h>
-#else
-#define VANTREL_SQUARE_CELLS 0
-#endif
-
-#if VANTREL_SQUARE_CELLS
+namespace {
 namespace square_cells {
 
 // Each row is one 4-byte word: the top two from the square's left edge (its
@@ -96,4 +92,4 @@ inline std::int32_t EmptyAndFood(__m128i left, __m128i under, std::uint8_t food)
 }
 
 }  // namespace square_cells
-#endif
+}  // namespace

@@ -1,0 +1,72 @@
+// The world's kernels: the few routines whose fast forms use the CPU's vector
+// instructions, in one table filled once, at start, for one level of code and
+// read at every call. Each kernel of each level has a file of its own, named
+// for the level and compiled with that level's flags alone; every level gives
+// the very same world, and the reference level runs the rules in their plain
+// reading (slow, for checking).
+#pragma once
+
+#include <cstdint>
+
+#include "core/bug.h"
+
+// From the plainest to the widest; a CPU that has a level has those below it.
+// plain: portable scalar code, what the web edition and any CPU run; sse2:
+// 16-byte vectors; avx2: 32-byte vectors and gathers; avx512: 64-byte vectors
+// with masks (its foundation only).
+enum class KernelLevel : std::uint8_t { kReference, kPlain, kSse2, kAvx2, kAvx512 };
+constexpr int kKernelLevels = 5;
+
+struct WorldKernels {
+  KernelLevel level;
+  // The random source's next block, twisted and tempered (core/random.h).
+  void (*twist)();
+  // The bugs' part of a tick: slots 1..toProcess each move, erase, eat, burn,
+  // age and perhaps split, a daughter going into slot ++newCount
+  // (population/bug_step.h).
+  void (*stepBugs)(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                   std::int16_t lastRow);
+  // n bacteria placed on a screen with room to spare (bacteria/placement.h).
+  void (*placeOnRoomyScreen)(int n, std::int16_t lastColumn, std::int16_t lastRow);
+  // The first of attempts from..attempts-1 of a block of draws whose spot is
+  // empty, or attempts (bacteria/attempt_scan.h).
+  int (*firstEmptyAttempt)(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
+                           std::uint64_t rows);
+};
+
+// Filled before main from VANTREL_CPU and the CPU; changed only by UseKernelLevel.
+extern WorldKernels kernels;
+
+// Whether the CPU (and this build) can run a level; reference and plain always.
+bool CpuHasKernelLevel(KernelLevel level);
+// The widest level the CPU has, or the one VANTREL_CPU names as far as the CPU
+// has it (a narrower level when it does not).
+KernelLevel ChosenKernelLevel();
+// Tests and benchmarks: the kernels of `wanted`, narrowed to what the CPU has;
+// gives the level in use then.
+KernelLevel UseKernelLevel(KernelLevel wanted);
+
+// VANTREL_CPU's values: the levels by name, and auto (the widest the CPU has).
+bool IsKernelSetting(const char* value);
+constexpr const char* kKernelSettings = "reference, plain, sse2, avx2, avx512, auto";
+const char* KernelLevelName(KernelLevel level);
+
+// Every kernel of every level, each defined in the room of the rule it computes.
+namespace kernel {
+void TwistPlain();   // core/random_twist_plain.cpp
+void TwistSse2();    // core/random_twist_sse2.cpp
+void TwistAvx2();    // core/random_twist_avx2.cpp
+void TwistAvx512();  // core/random_twist_avx512.cpp
+void StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                   std::int16_t lastRow);  // population/bug_step_plain.cpp
+void StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                  std::int16_t lastRow);  // population/bug_step_sse2.cpp
+void PlaceOnRoomyScreenPlain(int n, std::int16_t lastColumn, std::int16_t lastRow);  // bacteria/placement_plain.cpp
+void PlaceOnRoomyScreenSse2(int n, std::int16_t lastColumn, std::int16_t lastRow);   // bacteria/placement_sse2.cpp
+int FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
+                           std::uint64_t rows);  // bacteria/attempt_scan_plain.cpp
+int FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
+                          std::uint64_t rows);  // bacteria/attempt_scan_avx2.cpp
+int FirstEmptyAttemptAvx512(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
+                            std::uint64_t rows);  // bacteria/attempt_scan_avx512.cpp
+}  // namespace kernel
