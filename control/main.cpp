@@ -29,6 +29,9 @@ constexpr const char* kUsage =
     "  VANTREL_TPS      1..1000000, at most this many ticks per second\n"
     "  VANTREL_PANEL    on (default) or off: the control panel at start\n"
     "  VANTREL_SAVE     a file the world is saved to when the program ends\n"
+    "  VANTREL_CPU      reference, plain, sse2, avx2, avx512 or auto (default): the\n"
+    "                   level of vector code the world runs on; every level gives\n"
+    "                   the same world (reference: the rules as they read, slowly)\n"
     "\n"
     "Exit codes: 0 ended by the user or the end of input; 1 graphics mode could\n"
     "not start, a bad argument, setting or world file, or a read error.\n";

@@ -29,6 +29,7 @@ expect() {
 
 expect 0 '^Usage: vantrel \[--help \| --version \| --load FILE\]$' "" -- --help
 expect 0 'VANTREL_PANEL' "" -- --help
+expect 0 'VANTREL_CPU +reference, plain, sse2, avx2, avx512 or auto' "" -- --help
 expect 0 '^vantrel [0-9]+\.[0-9]+\.[0-9]+$' "" -- --version
 expect 1 '' '^vantrel: --bogus: unknown argument; see vantrel --help$' -- --bogus
 expect 1 '' '^vantrel: extra: unknown argument' -- --help extra
