@@ -17,9 +17,9 @@
 #include "lab/save_series.h"
 #include "lab/stop_signals.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/video.h"
 #include "snapshot/snapshot.h"
-#include "snapshot/snapshot_file.h"
 
 #ifndef VANTREL_VERSION
 #define VANTREL_VERSION "unknown"
@@ -40,11 +40,11 @@ int FailOutput(const char* flag) {
 // Every output is checked before the world starts, so a long run never ends
 // in a file it cannot write.
 bool CheckOutputs(const LabOptions& options, std::string& message) {
-  if (!options.csvPath.empty() && !CanWriteRows(options.csvPath, message)) {
+  if (!options.csvPath.empty() && !CanWriteFile(options.csvPath, FileWrite::kInPlace, message)) {
     message = "--csv: " + message;
     return false;
   }
-  if (!options.pngPath.empty() && !CanWritePng(options.pngPath, message)) {
+  if (!options.pngPath.empty() && !CanWriteFile(options.pngPath, FileWrite::kReplace, message)) {
     message = "--png: " + message;
     return false;
   }
@@ -52,7 +52,7 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
     message = "--png-every: " + message;
     return false;
   }
-  if (!options.savePath.empty() && !CanWriteFileAtomically(options.savePath, message)) {
+  if (!options.savePath.empty() && !CanWriteFile(options.savePath, FileWrite::kReplace, message)) {
     message = "--save: " + message;
     return false;
   }

@@ -37,14 +37,3 @@ bool FrameWriter::Write(long long index, std::string& message) {
   path_ += name;
   return WritePng(path_, message);
 }
-
-bool CanWritePng(const std::string& path, std::string& message) {
-  int error = EISDIR;
-  if (!std::filesystem::is_directory(path)) {
-    const std::string dir = std::filesystem::path(path).parent_path().string();
-    if (access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0) return true;
-    error = errno;
-  }
-  message = "cannot write " + path + ": " + std::strerror(error);
-  return false;
-}

@@ -7,8 +7,6 @@
 // Written whole or not at all (through a temporary file beside path); false
 // with a one-line message on failure.
 bool WritePng(const std::string& path, std::string& message);
-// Whether WritePng could write path now; false with the message it would give.
-bool CanWritePng(const std::string& path, std::string& message);
 // Creates dir and any missing parents; false with a message on failure.
 bool MakeFrameDirectory(const std::string& dir, std::string& message);
 

@@ -5,8 +5,8 @@
 #include "control/globals.h"
 #include "control/random.h"
 #include "control/world.h"
+#include "platform/files.h"
 #include "platform/video.h"
-#include "snapshot/snapshot_file.h"
 #include "snapshot/snapshot_format.h"
 
 namespace {

@@ -182,7 +182,7 @@ TEST(Resume, SaveEveryWritesNumberedWorldsThatResume) {
 TEST(Resume, SaveThatCannotBeWrittenFailsBeforeTheRun) {
   const LabOutput out = RunLab("--seed 1 --ticks 10 --save /dev/full");
   EXPECT_EQ(out.status, 2);
-  EXPECT_EQ(out.text, "vantrel-lab: --save: /dev/full: not a regular file; a world is saved only as one\n");
+  EXPECT_EQ(out.text, "vantrel-lab: --save: /dev/full: not a regular file\n");
 }
 
 namespace {
