@@ -12,6 +12,7 @@
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
+#include "lab/path_clash.h"
 #include "lab/png_writer.h"
 #include "lab/row_file.h"
 #include "lab/save_series.h"
@@ -38,8 +39,10 @@ int FailOutput(const char* flag) {
 }
 
 // Every output is checked before the world starts, so a long run never ends
-// in a file it cannot write.
+// in a file it cannot write; and no output may overwrite the input or another
+// output, which is checked first, before a directory is made.
 bool CheckOutputs(const LabOptions& options, std::string& message) {
+  if (!CheckNoPathClash(options, message)) return false;
   if (!options.csvPath.empty() && !CanWriteFile(options.csvPath, FileWrite::kInPlace, message)) {
     message = "--csv: " + message;
     return false;
