@@ -9,9 +9,9 @@
 #include "core/globals.h"
 #include "control/run_driver.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/panel.h"
 #include "platform/video.h"
-#include "snapshot/snapshot_file.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ bool ReadSettings(std::string& message) {
       message = "VANTREL_SAVE: names no file";
       return false;
     }
-    if (!CanWriteFileAtomically(save, message)) {
+    if (!CanWriteFile(save, FileWrite::kReplace, message)) {
       message = "VANTREL_SAVE: " + Shown(message.c_str());
       return false;
     }

@@ -12,14 +12,15 @@
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
+#include "lab/path_clash.h"
 #include "lab/png_writer.h"
 #include "lab/row_file.h"
 #include "lab/save_series.h"
 #include "lab/stop_signals.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/video.h"
 #include "snapshot/snapshot.h"
-#include "snapshot/snapshot_file.h"
 
 #ifndef VANTREL_VERSION
 #define VANTREL_VERSION "unknown"
@@ -38,13 +39,15 @@ int FailOutput(const char* flag) {
 }
 
 // Every output is checked before the world starts, so a long run never ends
-// in a file it cannot write.
+// in a file it cannot write; and no output may overwrite the input or another
+// output, which is checked first, before a directory is made.
 bool CheckOutputs(const LabOptions& options, std::string& message) {
-  if (!options.csvPath.empty() && !CanWriteRows(options.csvPath, message)) {
+  if (!CheckNoPathClash(options, message)) return false;
+  if (!options.csvPath.empty() && !CanWriteFile(options.csvPath, FileWrite::kInPlace, message)) {
     message = "--csv: " + message;
     return false;
   }
-  if (!options.pngPath.empty() && !CanWritePng(options.pngPath, message)) {
+  if (!options.pngPath.empty() && !CanWriteFile(options.pngPath, FileWrite::kReplace, message)) {
     message = "--png: " + message;
     return false;
   }
@@ -52,7 +55,7 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
     message = "--png-every: " + message;
     return false;
   }
-  if (!options.savePath.empty() && !CanWriteFileAtomically(options.savePath, message)) {
+  if (!options.savePath.empty() && !CanWriteFile(options.savePath, FileWrite::kReplace, message)) {
     message = "--save: " + message;
     return false;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "lab/png_writer.h"
@@ -25,6 +26,17 @@ bool MakeFrameDirectory(const std::string& dir, std::string& message) {
   return false;
 }
 
+bool IsFrameName(const std::string& name) {
+  constexpr std::string_view stem = "frame-", tail = ".png";
+  constexpr std::size_t width = 6;
+  if (name.size() < stem.size() + width + tail.size() || !name.starts_with(stem) || !name.ends_with(tail)) return false;
+  const std::string_view digits(name.data() + stem.size(), name.size() - stem.size() - tail.size());
+  for (const char c : digits)
+    if (c < '0' || c > '9') return false;
+  // Past six digits an index has no leading zero.
+  return digits.size() == width || digits[0] != '0';
+}
+
 FrameWriter::FrameWriter(const std::string& dir) : path_((std::filesystem::path(dir) / "frame-").string()) {
   stem_ = path_.size();
   path_.reserve(stem_ + 32);
@@ -36,15 +48,4 @@ bool FrameWriter::Write(long long index, std::string& message) {
   path_.resize(stem_);
   path_ += name;
   return WritePng(path_, message);
-}
-
-bool CanWritePng(const std::string& path, std::string& message) {
-  int error = EISDIR;
-  if (!std::filesystem::is_directory(path)) {
-    const std::string dir = std::filesystem::path(path).parent_path().string();
-    if (access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0) return true;
-    error = errno;
-  }
-  message = "cannot write " + path + ": " + std::strerror(error);
-  return false;
 }

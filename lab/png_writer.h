@@ -7,8 +7,9 @@
 // Written whole or not at all (through a temporary file beside path); false
 // with a one-line message on failure.
 bool WritePng(const std::string& path, std::string& message);
-// Whether WritePng could write path now; false with the message it would give.
-bool CanWritePng(const std::string& path, std::string& message);
+// Whether name is one FrameWriter gives a frame: "frame-", the index in six
+// digits or more, ".png".
+bool IsFrameName(const std::string& name);
 // Creates dir and any missing parents; false with a message on failure.
 bool MakeFrameDirectory(const std::string& dir, std::string& message);
 

@@ -3,7 +3,6 @@
 #include "lab/row_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +16,7 @@ bool RowFile::Open(const std::string& path, std::string& message) {
   path_ = path;
   fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ >= 0) return true;
-  message = "cannot write " + path + ": " + std::strerror(errno);
+  message = path + ": cannot write: " + std::strerror(errno);
   return false;
 }
 
@@ -41,7 +40,7 @@ bool RowFile::Append(const char* text, std::size_t size, std::string& message) {
 bool RowFile::Failed(int error, std::string& message) {
   // Whole rows only: what went out of this one goes again. A pipe cannot be cut, nor needs to.
   (void)ftruncate(fd_, size_);
-  message = "cannot write " + path_ + ": " + std::strerror(error);
+  message = path_ + ": cannot write: " + std::strerror(error);
   return false;
 }
 
@@ -49,23 +48,6 @@ bool RowFile::Close(std::string& message) {
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) == 0) return true;
-  message = "cannot write " + path_ + ": " + std::strerror(errno);
-  return false;
-}
-
-bool CanWriteRows(const std::string& path, std::string& message) {
-  struct stat target;
-  if (stat(path.c_str(), &target) == 0) {
-    if (S_ISDIR(target.st_mode)) {
-      message = path + " is a directory";
-      return false;
-    }
-    if (access(path.c_str(), W_OK) == 0) return true;
-  } else {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (access(dir.c_str(), W_OK | X_OK) == 0) return true;
-  }
-  message = "cannot write " + path + ": " + std::strerror(errno);
+  message = path_ + ": cannot write: " + std::strerror(errno);
   return false;
 }

@@ -28,7 +28,3 @@ class RowFile {
   off_t size_ = 0;  // the bytes of the whole rows written so far
   std::string path_;
 };
-
-// Whether path could be opened for rows now: not a directory, and writable
-// where it is, or creatable in its directory. False with the message it would give.
-bool CanWriteRows(const std::string& path, std::string& message);

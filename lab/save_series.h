@@ -7,6 +7,10 @@
 
 #include "snapshot/snapshot.h"
 
+// Whether name is one SaveSeries gives a world: "tick-", the tick in twelve
+// digits or more, ".world".
+bool IsSeriesName(const std::string& name);
+
 class SaveSeries {
  public:
   explicit SaveSeries(const std::string& dir);

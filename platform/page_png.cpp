@@ -1,17 +1,12 @@
 // A page written as an 8-bit RGB PNG through the palette, whole or not at all.
 #include "platform/page_png.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/platform_local.h"
 #include "platform/video.h"
 
@@ -53,52 +48,15 @@ bool EncodePage(int page, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-bool Failed(const std::string& path, int error, std::string& message) {
-  message = "cannot write " + path + ": " + std::strerror(error);
-  return false;
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;  // no progress and no reason: a full disk
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
-// Encoded in memory, written beside its name and renamed over it, so that a
-// full disk or a kill never leaves half a picture under the name, nor a
-// temporary file beside it.
+// Encoded in memory and written as a world file is, so that a full disk or a
+// kill never leaves half a picture under the name, nor a temporary file beside it.
 bool WritePagePng(const std::string& path, int page, std::string& message) {
-  struct stat target;
-  if (stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return Failed(path, EISDIR, message);
   std::vector<std::uint8_t> bytes;
   if (!EncodePage(page, bytes)) {
-    message = "cannot encode " + path;
+    message = path + ": cannot encode the picture";
     return false;
   }
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Failed(path, errno, message);
-  bool written = fchmod(fd, NewFileMode()) == 0 && WriteAll(fd, bytes);
-  int error = errno;
-  if (close(fd) != 0 && written) written = false, error = errno;
-  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  if (written) error = errno;
-  unlink(temporary.c_str());
-  return Failed(path, error, message);
+  return WriteFileAtomically(path, bytes.data(), bytes.size(), message);
 }

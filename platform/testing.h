@@ -1,6 +1,6 @@
 // Hooks for tests that drive the headless platform: typed keys, the console's
-// files, the end of input, and a bound on how long a scripted run may poll.
-// Only tests and the headless backend include this.
+// files, the end of input, a bound on how long a scripted run may poll, and
+// the way files are replaced. Only tests and the platform's own files include this.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +24,6 @@ void QuitAfterPolls(long polls);
 void SetPollObserver(void (*observer)());
 // Keyboard polls made in graphics mode so far.
 long PollCount();
+// Makes every atomic write go through a named temporary file, as on a file
+// system without unnamed files (files.h); false goes back to the usual way.
+void ForceNamedTemporaryFiles(bool on);

@@ -4,9 +4,9 @@
 #include "core/display_setup.h"
 #include "core/globals.h"
 #include "core/random.h"
+#include "platform/files.h"
 #include "population/derived_state.h"
 #include "platform/video.h"
-#include "snapshot/snapshot_file.h"
 #include "snapshot/snapshot_format.h"
 
 namespace {

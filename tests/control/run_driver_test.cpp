@@ -2,12 +2,18 @@
 // key, restarts and exit codes, on the headless platform.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "core/globals.h"
 #include "control/run_driver.h"
 #include "platform/testing.h"
 #include "platform/video.h"
+#include "snapshot/snapshot.h"
 #include "tests/support/console_script.h"
 
 namespace {
@@ -62,6 +68,60 @@ TEST(RunDriver, AnyOtherKeyOpensTheStatisticsPageOnAdaptersThatHaveIt) {
     // Pass 1: a poll; three waits, each answered at its first poll; pass 2: Esc.
     EXPECT_EQ(PollCount() - before, 5) << driver;
   }
+}
+
+// A fresh directory for one test, removed with whatever is left in it.
+struct Scratch {
+  std::string dir;
+  Scratch() {
+    char name[] = "/tmp/run-driver-test-XXXXXX";
+    dir = mkdtemp(name);
+  }
+  ~Scratch() { std::system(("rm -rf '" + dir + "'").c_str()); }
+};
+
+// VANTREL_SAVE was checked at start; by the end its directory may be gone. The
+// world not kept is no success: one line naming the setting, and exit code 1.
+TEST(RunDriver, SaveAtTheEndDecidesTheExitCode) {
+  const Scratch tmp;
+  const std::string kept = tmp.dir + "/kept.world", lost = tmp.dir + "/gone/w.world";
+  const struct {
+    const std::string& path;
+    int code;
+    std::string said;
+  } cases[] = {
+      {kept, 0, ""},
+      {lost, 1, "vantrel: VANTREL_SAVE: " + lost + ": cannot create a file beside it: No such file or directory\n"},
+      {tmp.dir, 1, "vantrel: VANTREL_SAVE: " + tmp.dir + ": is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    saveSetting = c.path.c_str();
+    QueueKey(27);
+    testing::internal::CaptureStderr();
+    const int code = RunWith(kVga, kAnswers);
+    const std::string said = testing::internal::GetCapturedStderr();
+    saveSetting = nullptr;
+    EXPECT_EQ(code, c.code) << c.path;
+    EXPECT_EQ(said, c.said) << c.path;
+  }
+  WorldParameters saved{};
+  std::string message;
+  ASSERT_TRUE(ReadSnapshot(kept, saved, message)) << message;
+  EXPECT_EQ(saved.seed, 3u);
+}
+
+// A FIFO would hold the program before its window, waiting for a writer; the
+// alarm turns such a wait into a failure here.
+TEST(RunDriverDeathTest, FifoAsTheWorldFileEndsWithExitCodeOne) {
+  const Scratch tmp;
+  const std::string fifo = tmp.dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        std::exit(RunProgram(fifo));
+      },
+      ::testing::ExitedWithCode(1), "^vantrel: " + fifo + ": not a regular file\n$");
 }
 
 TEST(RunDriverDeathTest, ExtinctionWithRestartAsksTheDialogAgain) {

@@ -87,10 +87,13 @@ e2e_expect_one_error_line lost "^vantrel: VANTREL_SAVE: gone/w.world: cannot cre
 # ---- Refused before a window opens: one line, exit code 1.
 printf 'not a world\n' >"$E2E_ART/bad.world"
 head -c 2000 "$saved" >"$E2E_ART/cut.world"
+rm -f "$E2E_ART/fifo.world"
+mkfifo "$E2E_ART/fifo.world"  # read as a file, it would wait for a writer forever
 refusals=(
   "bad|-- --load bad.world|^vantrel: bad.world: is not a vantrel world file$"
   "cut|-- --load cut.world|^vantrel: cut.world: is cut off: 2000 of its [0-9]+ bytes$"
   "missing|-- --load none.world|^vantrel: none.world: cannot open: No such file or directory$"
+  "fifo|-- --load fifo.world|^vantrel: fifo.world: not a regular file$"
   "adapter|VANTREL_ADAPTER=cga -- --load $saved|^vantrel: VANTREL_ADAPTER: the world file fixes the adapter"
   "savedir|VANTREL_SAVE=no/such/dir/w.world -- --load $saved|^vantrel: VANTREL_SAVE: no/such/dir/w.world: cannot create a file beside it"
   "noarg|-- --load|^vantrel: --load: needs one world file$"

@@ -107,7 +107,7 @@ TEST_F(Frames, FrameThatCannotBeWrittenEndsTheRun) {
   const LabOutput run = RunLab("--seed 1 --ticks 100 --summary --png-every 3 " + Quoted(root_));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.text,
-            "vantrel-lab: --png-every: cannot write " + (root_ / "frame-000002.png").string() + ": Is a directory\n");
+            "vantrel-lab: --png-every: " + (root_ / "frame-000002.png").string() + ": is a directory\n");
   EXPECT_TRUE(fs::exists(root_ / "frame-000001.png"));
   EXPECT_FALSE(fs::exists(root_ / "frame-000003.png"));
 }

@@ -46,7 +46,7 @@ if small_disk "$work/disk" 4m; then
   wait "$pid" || status=$?
   check "a run whose disk fills ends with status 1" same "$status" 1
   check "with one line naming the CSV" same "$(cat "$work/fill.err")" \
-    "vantrel-lab: --csv: cannot write $csv: No space left on device"
+    "vantrel-lab: --csv: $csv: cannot write: No space left on device"
   check "its CSV has whole rows" whole_rows "$csv"
   check "one for every tick until then" every_tick "$csv"
 
@@ -54,13 +54,13 @@ if small_disk "$work/disk" 4m; then
   fill_disk "$work/disk/filler"
   run --seed 1 --ticks 5 --png "$work/disk/end.png"
   check "a PNG onto a full disk fails with status 1" same "$status" 1
-  check "with one line" same "$said" "vantrel-lab: --png: cannot write $work/disk/end.png: No space left on device"
+  check "with one line" same "$said" "vantrel-lab: --png: $work/disk/end.png: cannot write: No space left on device"
   check "and leaves no PNG" test ! -e "$work/disk/end.png"
   check "nor a temporary file" no_temps "$work/disk"
   run --seed 1 --ticks 5 --png-every 2 "$work/disk/frames"
   check "a frame onto a full disk fails with status 1" same "$status" 1
   check "with one line" same "$said" \
-    "vantrel-lab: --png-every: cannot write $work/disk/frames/frame-000000.png: No space left on device"
+    "vantrel-lab: --png-every: $work/disk/frames/frame-000000.png: cannot write: No space left on device"
   check "and leaves no frame" same "$(ls -A "$work/disk/frames")" ""
   release_small_disks
 else
@@ -78,7 +78,7 @@ for flags in "--dump" "--summary" "--summary-header" "--summary-header --summary
 done
 run --seed 1 --ticks 3 --csv /dev/full
 check "a CSV into a full device exits 1" same "$status:$said" \
-  "1:vantrel-lab: --csv: cannot write /dev/full: No space left on device"
+  "1:vantrel-lab: --csv: /dev/full: cannot write: No space left on device"
 
 # Killed in the middle of its CSV, a run leaves whole rows only.
 csv=$work/killed.csv
@@ -113,10 +113,11 @@ chmod 0555 "$work/read-only"
 cases=(
   "--csv: the file name must not be empty|--csv|EMPTY"
   "--png: the file name must not be empty|--png|EMPTY"
-  "--csv: $work/a dir is a directory|--csv|$work/a dir"
-  "--csv: cannot write $work/nowhere/run.csv: No such file or directory|--csv|$work/nowhere/run.csv"
-  "--png: cannot write $work/a dir: Is a directory|--png|$work/a dir"
-  "--png: cannot write $work/nowhere/end.png: No such file or directory|--png|$work/nowhere/end.png"
+  "--csv: $work/a dir: is a directory|--csv|$work/a dir"
+  "--csv: $work/nowhere/run.csv: cannot create: No such file or directory|--csv|$work/nowhere/run.csv"
+  "--png: $work/a dir: is a directory|--png|$work/a dir"
+  "--png: $work/nowhere/end.png: cannot create a file beside it: No such file or directory|--png|$work/nowhere/end.png"
+  "--png: /dev/null: not a regular file|--png|/dev/null"
 )
 if [[ $(id -u) != 0 ]]; then
   cases+=("--png-every: cannot write in directory $work/read-only: Permission denied|--png-every|10|$work/read-only")

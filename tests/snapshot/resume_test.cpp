@@ -182,7 +182,7 @@ TEST(Resume, SaveEveryWritesNumberedWorldsThatResume) {
 TEST(Resume, SaveThatCannotBeWrittenFailsBeforeTheRun) {
   const LabOutput out = RunLab("--seed 1 --ticks 10 --save /dev/full");
   EXPECT_EQ(out.status, 2);
-  EXPECT_EQ(out.text, "vantrel-lab: --save: /dev/full: not a regular file; a world is saved only as one\n");
+  EXPECT_EQ(out.text, "vantrel-lab: --save: /dev/full: not a regular file\n");
 }
 
 namespace {
@@ -201,9 +201,11 @@ std::string Shell(const std::string& line) {
 }  // namespace
 
 // A shell loop that waits, at most ten seconds, for the lab to save tick 0 into
-// dir, which it does once it watches for the stop signals.
+// dir, which it does once it watches for the stop signals, and says whether it came.
 std::string WaitForTickZero(const std::string& dir) {
-  return "for i in $(seq 100); do [ -e '" + dir + "/tick-000000000000.world' ] && break; sleep 0.1; done; ";
+  const std::string file = "'" + dir + "/tick-000000000000.world'";
+  return "for i in $(seq 100); do [ -e " + file + " ] && break; sleep 0.1; done; " + "if [ -e " + file +
+         " ]; then echo tick 0 saved; else echo tick 0 not saved in 10 s; fi; ";
 }
 
 // Stopped by a signal, the run finishes its tick, saves the world whole and
@@ -221,10 +223,11 @@ TEST(Resume, StopSignalSavesTheWorldAsItStood) {
     const std::string out = Shell(run + " & pid=$!; " + WaitForTickZero(tmp / "started") + "sleep 0.2; kill -" +
                                   s.name + " $pid; wait $pid; echo status $?");
     const std::vector<std::string> lines = SplitText(out, '\n');
-    ASSERT_EQ(lines.size(), 2u) << out;
-    EXPECT_EQ(lines[1], s.status);
-    const std::string ticksRun = SplitText(lines[0], ',')[9];
-    ASSERT_GT(std::stoll(ticksRun), 0) << lines[0];
+    ASSERT_EQ(lines.size(), 3u) << out;
+    ASSERT_EQ(lines[0], "tick 0 saved") << s.name;
+    EXPECT_EQ(lines[2], s.status);
+    const std::string ticksRun = SplitText(lines[1], ',')[9];
+    ASSERT_GT(std::stoll(ticksRun), 0) << lines[1];
     const LabOutput resumed = RunLab("--load " + tmp / "w" + " --ticks 50 --dump");
     const LabOutput straight = RunLab(world + " --ticks " + std::to_string(std::stoll(ticksRun) + 50) + " --dump");
     EXPECT_EQ(resumed.text, straight.text) << s.name;

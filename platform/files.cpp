@@ -1,0 +1,391 @@
+// Whole files with the operating system's own calls: a safe replace needs
+// fsync, rename, unnamed files and locks, which the standard streams do not offer.
+//
+// A replace never shows half a file under the final name: the data goes into
+// a file without a name where the file system makes one (O_TMPFILE), is
+// flushed, and only then gets a name: the final one straight away when it is
+// new, else a temporary one beside it that is renamed over the old file. A
+// process killed at any moment leaves nothing, or (between that link and the
+// rename, or on a file system without unnamed files) a whole or partial file
+// under a temporary name "NAME.saving.XXXXXX". Every writer holds a lock on its
+// temporary file until it is renamed or removed, so the first write of a
+// process into a directory removes the temporary files there that no one holds.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/testing.h"
+
+namespace {
+
+constexpr int kMaxLinks = 40;      // as the kernel follows them
+constexpr int kNameAttempts = 100;  // random names tried before giving up
+constexpr char kTemporaryMark[] = ".saving.";
+constexpr std::size_t kMarkLength = sizeof kTemporaryMark - 1;
+constexpr std::size_t kSuffixLength = 6;
+constexpr char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool namedTemporariesOnly = false;  // a test's stand-in for a file system without unnamed files
+
+bool Fail(std::string& message, const std::string& path, const char* what, int error) {
+  message = path + ": " + what + ": " + std::strerror(error);
+  return false;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {  // no progress and no reason: report it as a full disk
+      errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a chain of symbolic links ends at, as open(2) would reach it (path
+// itself when it is no link); a link that leads nowhere yet gives the name it
+// would create. False with errno's reason when the chain cannot be followed.
+bool FollowLinks(const std::string& path, std::string& target, int& error) {
+  target = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    char link[PATH_MAX];
+    const ssize_t n = readlink(target.c_str(), link, sizeof link);
+    if (n < 0) return true;  // no link, or nothing there: target is the file
+    if (n == static_cast<ssize_t>(sizeof link)) {
+      error = ENAMETOOLONG;
+      return false;
+    }
+    const std::string to(link, static_cast<std::size_t>(n));
+    target = to[0] == '/' || target.find('/') == std::string::npos ? to : DirectoryOf(target) + "/" + to;
+  }
+  error = ELOOP;
+  return false;
+}
+
+bool FollowLinksOf(const std::string& path, std::string& target, std::string& message) {
+  int error = 0;
+  return FollowLinks(path, target, error) || Fail(message, path, "cannot follow its links", error);
+}
+
+// A replace would put a file in the place of a directory or a device, not
+// write into it.
+bool IsReplaceable(const std::string& path, const std::string& target, std::string& message) {
+  struct stat info;
+  if (stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  message = path + (S_ISDIR(info.st_mode) ? ": is a directory" : ": not a regular file");
+  return false;
+}
+
+// A directory this process may make files in; false with errno set.
+bool TakesNewFiles(const std::string& dir) {
+  struct stat info;
+  if (stat(dir.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+void Lock(int fd) {
+  // A file system without locks leaves the file unguarded; the cleanup then never removes it.
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+void RandomSuffix(char* out) {
+  unsigned char bytes[kSuffixLength];
+  if (getentropy(bytes, sizeof bytes) != 0) {
+    // No entropy to be had: the clock and the process make a clash rare, and a clash is only tried again.
+    static unsigned counter = 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t mix = (static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(getpid()) << 32)) +
+                        ++counter * 0x9E3779B97F4A7C15u;
+    for (unsigned char& b : bytes) {
+      mix = mix * 6364136223846793005u + 1442695040888963407u;
+      b = static_cast<unsigned char>(mix >> 56);
+    }
+  }
+  for (std::size_t i = 0; i < kSuffixLength; ++i) out[i] = kSuffixLetters[bytes[i] % (sizeof kSuffixLetters - 1)];
+}
+
+void TemporaryName(const std::string& name, std::string& temporary) {
+  temporary = name;
+  temporary += kTemporaryMark;
+  char suffix[kSuffixLength];
+  RandomSuffix(suffix);
+  temporary.append(suffix, kSuffixLength);
+}
+
+bool IsTemporaryName(const char* name) {
+  const std::size_t length = std::strlen(name);
+  if (length <= kMarkLength + kSuffixLength) return false;
+  const char* suffix = name + length - kSuffixLength;
+  if (std::memcmp(suffix - kMarkLength, kTemporaryMark, kMarkLength) != 0) return false;
+  for (std::size_t i = 0; i < kSuffixLength; ++i) {
+    const char c = suffix[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// A temporary file whose writer is gone: no one holds its lock. It is removed
+// only while this process holds the lock and the name is still that file.
+void RemoveIfAbandoned(int dirfd, const char* name) {
+  const int fd = openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held, named;
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      fstatat(dirfd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino)
+    (void)unlinkat(dirfd, name, 0);
+  close(fd);
+}
+
+// The directories this process has cleaned already: a process leaves nothing
+// behind that it could come back for, so one look at each is enough, and a
+// series of saves into a large directory does not list it every time.
+struct Cleaned {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string dir;
+};
+Cleaned cleaned[8];
+unsigned cleanedCount = 0;
+
+bool CleanedBefore(int dirfd, const std::string& dir) {
+  struct stat info;
+  if (fstat(dirfd, &info) != 0) return true;  // cannot tell which directory: leave it alone
+  for (const Cleaned& c : cleaned)
+    if (c.device == info.st_dev && c.inode == info.st_ino && c.dir == dir) return true;
+  cleaned[cleanedCount++ % (sizeof cleaned / sizeof cleaned[0])] = {info.st_dev, info.st_ino, dir};
+  return false;
+}
+
+void RemoveAbandonedTemporaries(int dirfd, const std::string& dir) {
+  if (CleanedBefore(dirfd, dir)) return;
+  const int listing = openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (entries == nullptr) {
+    if (listing >= 0) close(listing);
+    return;
+  }
+  while (const dirent* e = readdir(entries))
+    if (IsTemporaryName(e->d_name)) RemoveIfAbandoned(dirfd, e->d_name);
+  closedir(entries);
+}
+
+enum class Outcome { kDone, kFailed, kUnsupported };
+
+bool Rename(int dirfd, const std::string& temporary, const std::string& name, const std::string& path,
+            std::string& message) {
+  return renameat(dirfd, temporary.c_str(), dirfd, name.c_str()) == 0 || Fail(message, path, "cannot replace", errno);
+}
+
+// Gives the unnamed file a name; false with errno set.
+bool LinkUnnamed(int fd, int dirfd, const char* name) {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  if (linkat(AT_FDCWD, self, dirfd, name, AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT) return false;
+  return linkat(fd, "", dirfd, name, AT_EMPTY_PATH) == 0;  // no /proc: the privileged way
+}
+
+Outcome LinkFailed(int error, const std::string& path, std::string& message) {
+  // No /proc and no privilege: the file cannot get a name, and the named way is taken instead.
+  if (error == ENOENT || error == EPERM) return Outcome::kUnsupported;
+  Fail(message, path, "cannot create a file beside it", error);
+  return Outcome::kFailed;
+}
+
+// A new name is linked straight to the whole file; an existing one is replaced
+// by a rename from a temporary name, the one moment the file has that name.
+Outcome NameUnnamed(int fd, int dirfd, const std::string& name, const std::string& path, std::string& message) {
+  if (LinkUnnamed(fd, dirfd, name.c_str())) return Outcome::kDone;
+  if (errno != EEXIST) return LinkFailed(errno, path, message);
+  std::string temporary;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    TemporaryName(name, temporary);
+    if (LinkUnnamed(fd, dirfd, temporary.c_str())) {
+      if (Rename(dirfd, temporary, name, path, message)) return Outcome::kDone;
+      (void)unlinkat(dirfd, temporary.c_str(), 0);
+      return Outcome::kFailed;
+    }
+    if (errno != EEXIST) return LinkFailed(errno, path, message);
+  }
+  return LinkFailed(EEXIST, path, message);
+}
+
+bool Unsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS; }
+
+// Written and flushed before it has a name, so that a kill leaves nothing.
+Outcome WriteUnnamed(int dirfd, const std::string& name, const std::uint8_t* data, std::size_t size,
+                     const std::string& path, std::string& message) {
+  if (namedTemporariesOnly) return Outcome::kUnsupported;
+  const int fd = openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0 && Unsupported(errno)) return Outcome::kUnsupported;
+  if (fd < 0) {
+    Fail(message, path, "cannot create a file beside it", errno);
+    return Outcome::kFailed;
+  }
+  Lock(fd);  // before it has a name, so that no cleanup takes it for abandoned
+  Outcome outcome = Outcome::kFailed;
+  if (!WriteAll(fd, data, size) || fsync(fd) != 0) Fail(message, path, "cannot write", errno);
+  else outcome = NameUnnamed(fd, dirfd, name, path, message);
+  close(fd);
+  return outcome;
+}
+
+// A new temporary file beside name, locked; -1 with errno set. One that a
+// cleanup removed before the lock was taken is given up for another name.
+int CreateNamed(int dirfd, const std::string& name, std::string& temporary) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    TemporaryName(name, temporary);
+    const int fd = openat(dirfd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    Lock(fd);
+    struct stat info;
+    if (fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// For file systems without unnamed files: a named temporary file, removed
+// again whatever fails, and renamed over name only when whole and flushed.
+bool WriteNamed(int dirfd, const std::string& name, const std::uint8_t* data, std::size_t size,
+                const std::string& path, std::string& message) {
+  std::string temporary;
+  const int fd = CreateNamed(dirfd, name, temporary);
+  if (fd < 0) return Fail(message, path, "cannot create a file beside it", errno);
+  bool done = WriteAll(fd, data, size) && fsync(fd) == 0;
+  if (!done) Fail(message, path, "cannot write", errno);
+  else done = Rename(dirfd, temporary, name, path, message);
+  if (!done) (void)unlinkat(dirfd, temporary.c_str(), 0);
+  close(fd);  // only now, so that the lock guards the name until it is gone
+  return done;
+}
+
+}  // namespace
+
+void ForceNamedTemporaryFiles(bool on) { namedTemporariesOnly = on; }
+
+bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message) {
+  std::string target;
+  if (!FollowLinksOf(path, target, message) || !IsReplaceable(path, target, message)) return false;
+  const std::string dir = DirectoryOf(target), name = NameOf(target);
+  const int dirfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) return Fail(message, path, "cannot create a file beside it", errno);
+  RemoveAbandonedTemporaries(dirfd, dir);
+  Outcome outcome = WriteUnnamed(dirfd, name, data, size, path, message);
+  if (outcome == Outcome::kUnsupported)
+    outcome = WriteNamed(dirfd, name, data, size, path, message) ? Outcome::kDone : Outcome::kFailed;
+  // The new name lives in the directory; flushing it keeps the name across a
+  // power cut. A directory that cannot be flushed is no reason to fail a
+  // write that is already whole.
+  if (outcome == Outcome::kDone) (void)fsync(dirfd);
+  close(dirfd);
+  return outcome == Outcome::kDone;
+}
+
+bool CanWriteFile(const std::string& path, FileWrite how, std::string& message) {
+  std::string target;
+  if (!FollowLinksOf(path, target, message)) return false;
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode) || how == FileWrite::kReplace) {
+      if (!IsReplaceable(path, target, message)) return false;
+    } else {
+      return access(target.c_str(), W_OK) == 0 || Fail(message, path, "cannot write", errno);
+    }
+  }
+  // A replace makes a new file beside the old one, so only the directory counts.
+  if (TakesNewFiles(DirectoryOf(target))) return true;
+  return Fail(message, path, how == FileWrite::kReplace ? "cannot create a file beside it" : "cannot create", errno);
+}
+
+bool ReadWholeFile(const std::string& path, std::uint8_t* buffer, std::size_t capacity, std::size_t& size,
+                   std::string& message) {
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer that may never come.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(message, path, "cannot open", errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    message = path + ": not a regular file";
+    return false;
+  }
+  (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size = 0;
+  while (size <= capacity) {
+    const ssize_t n = read(fd, buffer + size, capacity + 1 - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      return Fail(message, path, "cannot read", error);
+    }
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return true;
+}
+
+FileIdentity IdentifyFile(const std::string& path) {
+  FileIdentity identity;
+  std::string target;
+  int error = 0;
+  if (!FollowLinks(path, target, error)) target = path;
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+  }
+  // What exists of the path is resolved on the disk, the rest as written.
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(target, failed);
+  std::filesystem::path where = std::filesystem::weakly_canonical(absolute, failed);
+  if (failed) where = absolute.lexically_normal();
+  if (!where.has_filename() && where.has_parent_path() && where != where.root_path()) where = where.parent_path();
+  identity.where = where.string();
+  return identity;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  if (a.exists || b.exists) return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+  return a.where == b.where;
+}

@@ -1,0 +1,51 @@
+// Files read whole and written whole with the operating system's own calls: a
+// world file or a picture is under its name complete or not at all, a path is
+// checked before a long run comes to need it, and two paths can be told to
+// name the same file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Writes size bytes to path: into a temporary file in the same directory,
+// flushed to the disk, renamed over path, then the directory flushed. A
+// symbolic link is followed, as editors do: the file it leads to is replaced
+// in that file's directory, and the link stays. A write cut off by a kill
+// leaves no file behind, and where the file system cannot make unnamed files,
+// the next write into that directory removes what one left. On failure the
+// file under path is the one that was there before, nothing new is left
+// beside it, and message says why, naming path. Called by the world files
+// (snapshot/) and the pictures (page_png.cpp).
+bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message);
+
+// How a file is written: replaced whole by WriteFileAtomically, or opened and
+// written where it is (the lab's CSV rows, which may go to a device or a pipe).
+enum class FileWrite { kReplace, kInPlace };
+// Whether path could be written that way now: it is no directory, and for
+// kReplace no device either, and the file or its directory lets this process
+// write. False with a message naming path. Called as a program starts, so
+// that a long run does not end in a file it cannot write.
+bool CanWriteFile(const std::string& path, FileWrite how, std::string& message);
+
+// Reads all of path into buffer, which holds capacity + 1 bytes so that a file
+// longer than capacity is seen to be. Only a regular file is read: a FIFO or a
+// device is refused at once instead of waited on. False with a message naming path.
+bool ReadWholeFile(const std::string& path, std::uint8_t* buffer, std::size_t capacity, std::size_t& size,
+                   std::string& message);
+
+// The file a path names, symbolic links followed: the device and inode of one
+// that exists, and for every path its canonical directory and its name, so
+// that `x`, `./x`, `dir/../x` and a link to x are all one file.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string where;  // the canonical directory, a slash and the name
+};
+FileIdentity IdentifyFile(const std::string& path);
+// Whether two identities are one file: both existing with one device and
+// inode, or neither existing with one place.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
