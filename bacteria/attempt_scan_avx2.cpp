@@ -5,6 +5,7 @@
 #include "core/kernels.h"
 #include "core/lanes_avx2.h"
 
+namespace kernel {
 namespace {
 
 using V = Lanes8::V;
@@ -48,6 +49,7 @@ int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::
 }
 
 }  // namespace
+}  // namespace kernel
 
 int kernel::FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
                                   std::uint64_t rows) {

@@ -6,6 +6,7 @@
 
 #include "bacteria/attempt_scan_local.h"
 
+namespace kernel {
 namespace {
 
 // The first attempt from..attempts-1 whose spot is empty, or attempts; the
@@ -34,3 +35,4 @@ int FirstEmptyInBands(const std::uint32_t* draws, int from, int attempts, std::u
 }
 
 }  // namespace
+}  // namespace kernel

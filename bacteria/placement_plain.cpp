@@ -1,8 +1,9 @@
 // The roomy screen's placement kernel at the plain level: a spot's three rows
 // compared with the food colour as words.
-#include "bacteria/placement.h"
+#include "bacteria/placement_rows.h"
 #include "core/kernels.h"
 
+namespace kernel {
 namespace {
 
 struct WordRows {
@@ -20,6 +21,7 @@ struct WordRows {
 };
 
 }  // namespace
+}  // namespace kernel
 
 void kernel::PlaceOnRoomyScreenPlain(int n, std::int16_t lastColumn, std::int16_t lastRow) {
   PlaceOnRoomyScreenBy<WordRows>(n, lastColumn, lastRow);

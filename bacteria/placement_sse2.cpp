@@ -2,9 +2,10 @@
 // compared with the food colour in one vector.
 #include <emmintrin.h>
 
-#include "bacteria/placement.h"
+#include "bacteria/placement_rows.h"
 #include "core/kernels.h"
 
+namespace kernel {
 namespace {
 
 struct VectorRows {
@@ -19,6 +20,7 @@ struct VectorRows {
 };
 
 }  // namespace
+}  // namespace kernel
 
 void kernel::PlaceOnRoomyScreenSse2(int n, std::int16_t lastColumn, std::int16_t lastRow) {
   PlaceOnRoomyScreenBy<VectorRows>(n, lastColumn, lastRow);

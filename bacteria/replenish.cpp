@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "bacteria/attempt_scan.h"
 #include "bacteria/placement.h"
@@ -83,11 +84,11 @@ double Factor(std::int16_t exponent) {
 
 }  // namespace
 
-std::int16_t ReplenishCount(std::uint8_t liveBugs) {
-  const std::int32_t d = RandomInt(100);
-  if (d >= replenishRate) return 0;
+std::int16_t ReplenishAmount(std::uint8_t liveBugs) {
   return CountOf(Factor(static_cast<std::int16_t>(replenishStandard - liveBugs)) * static_cast<double>(replenishMultiplier));
 }
+
+std::int16_t ReplenishCount(std::uint8_t liveBugs) { return ReplenishesThisTick() ? ReplenishAmount(liveBugs) : 0; }
 
 // ReplenishBacteria's fast form: on a screen with room to spare, the roomy
 // placement kernel takes whole blocks of attempts; once the screen is
@@ -96,6 +97,14 @@ std::int16_t ReplenishCount(std::uint8_t liveBugs) {
 const std::uint64_t kNeighbourTestBelow = RealDrawsBelow(kOutrightChance);
 
 namespace {
+
+// A row of a square read as a word from its left cell, its three pixels in the
+// low bytes. The page has room past its last cell for a word read at the last row.
+std::uint32_t RowAt(const std::uint8_t* at) {
+  std::uint32_t row;
+  std::memcpy(&row, at, sizeof row);
+  return row;
+}
 
 // A word per row of the square around the spot, away from the edges; the
 // centre is the empty spot and never matches.

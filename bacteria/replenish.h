@@ -5,8 +5,15 @@
 
 #include <cstdint>
 
+#include "core/globals.h"
+#include "core/random.h"
+
 // How many bacteria this tick adds for the live bugs; one draw decides whether any are.
 std::int16_t ReplenishCount(std::uint8_t liveBugs);
+// ReplenishCount in its two halves, for a tick that asks the second only when
+// the first says so: the draw that decides whether any are added, and how many.
+inline bool ReplenishesThisTick() { return RandomInt(100) < replenishRate; }
+std::int16_t ReplenishAmount(std::uint8_t liveBugs);
 // Places count bacteria on the screen up to its largest column and row,
 // preferring spots that touch food.
 void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow);

@@ -20,20 +20,20 @@ using namespace kernel;
 
 // The reference level runs the rules' plain readings where a rule has one,
 // and the plain kernels where it has none (the generator's twist).
-constexpr WorldKernels kReferenceKernels = {KernelLevel::kReference, TwistPlain, StepBugsPlain,
+constexpr WorldKernels kReferenceKernels = {KernelLevel::kReference, TwistPlain, TickPlain, StepBugsPlain,
                                             PlaceOnRoomyScreenPlain, FirstEmptyAttemptPlain};
-constexpr WorldKernels kPlainKernels = {KernelLevel::kPlain, TwistPlain, StepBugsPlain, PlaceOnRoomyScreenPlain,
+constexpr WorldKernels kPlainKernels = {KernelLevel::kPlain, TwistPlain, TickPlain, StepBugsPlain, PlaceOnRoomyScreenPlain,
                                         FirstEmptyAttemptPlain};
 #if VANTREL_KERNELS_SSE2
-constexpr WorldKernels kSse2Kernels = {KernelLevel::kSse2, TwistSse2, StepBugsSse2, PlaceOnRoomyScreenSse2,
+constexpr WorldKernels kSse2Kernels = {KernelLevel::kSse2, TwistSse2, TickSse2, StepBugsSse2, PlaceOnRoomyScreenSse2,
                                        FirstEmptyAttemptPlain};
 #endif
-// A wider level keeps the narrower kernels where wider vectors gained nothing
-// (the bug's square fits 16 bytes; so do a spot's three rows).
+// A wider level keeps the narrower kernel where wider vectors gained nothing
+// (a spot's three rows fit 16 bytes).
 #if VANTREL_KERNELS_AVX
-constexpr WorldKernels kAvx2Kernels = {KernelLevel::kAvx2, TwistAvx2, StepBugsSse2, PlaceOnRoomyScreenSse2,
+constexpr WorldKernels kAvx2Kernels = {KernelLevel::kAvx2, TwistAvx2, TickAvx2, StepBugsAvx2, PlaceOnRoomyScreenSse2,
                                        FirstEmptyAttemptAvx2};
-constexpr WorldKernels kAvx512Kernels = {KernelLevel::kAvx512, TwistAvx512, StepBugsSse2, PlaceOnRoomyScreenSse2,
+constexpr WorldKernels kAvx512Kernels = {KernelLevel::kAvx512, TwistAvx512, TickAvx512, StepBugsAvx512, PlaceOnRoomyScreenSse2,
                                          FirstEmptyAttemptAvx512};
 #endif
 
@@ -64,7 +64,8 @@ constexpr Setting kSettings[] = {{"reference", KernelLevel::kReference}, {"plain
 // operating system's saving of the wider registers.
 KernelLevel CpuWidest() {
 #if VANTREL_KERNELS_AVX
-  if (__builtin_cpu_supports("avx512f")) return KernelLevel::kAvx512;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+    return KernelLevel::kAvx512;
   if (__builtin_cpu_supports("avx2")) return KernelLevel::kAvx2;
 #endif
   return VANTREL_KERNELS_SSE2 ? KernelLevel::kSse2 : KernelLevel::kPlain;

@@ -13,7 +13,8 @@
 // From the plainest to the widest; a CPU that has a level has those below it.
 // plain: portable scalar code, what the web edition and any CPU run; sse2:
 // 16-byte vectors; avx2: 32-byte vectors and gathers; avx512: 64-byte vectors
-// with masks (its foundation only).
+// with masks, and masks on the bytes of narrower ones (its foundation, byte
+// and word instructions and vector lengths: F, BW and VL).
 enum class KernelLevel : std::uint8_t { kReference, kPlain, kSse2, kAvx2, kAvx512 };
 constexpr int kKernelLevels = 5;
 
@@ -21,9 +22,12 @@ struct WorldKernels {
   KernelLevel level;
   // The random source's next block, twisted and tempered (core/random.h).
   void (*twist)();
+  // The tick, around its part for the bugs: the same world as
+  // SimulationTickAsRead (population/bug_step.h).
+  void (*tick)(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
   // The bugs' part of a tick: slots 1..toProcess each move, erase, eat, burn,
-  // age and perhaps split, a daughter going into slot ++newCount
-  // (population/bug_step.h).
+  // age and perhaps split, a daughter going into slot ++newCount; the same as
+  // StepBugsAsRead (population/bug_step.h).
   void (*stepBugs)(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
                    std::int16_t lastRow);
   // n bacteria placed on a screen with room to spare (bacteria/placement.h).
@@ -57,10 +61,18 @@ void TwistPlain();   // core/random_twist_plain.cpp
 void TwistSse2();    // core/random_twist_sse2.cpp
 void TwistAvx2();    // core/random_twist_avx2.cpp
 void TwistAvx512();  // core/random_twist_avx512.cpp
+void TickPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
+void TickSse2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
+void TickAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
+void TickAvx512(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
 void StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
                    std::int16_t lastRow);  // population/bug_step_plain.cpp
 void StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
                   std::int16_t lastRow);  // population/bug_step_sse2.cpp
+void StepBugsAvx2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                  std::int16_t lastRow);  // population/bug_step_avx2.cpp
+void StepBugsAvx512(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                    std::int16_t lastRow);  // population/bug_step_avx512.cpp
 void PlaceOnRoomyScreenPlain(int n, std::int16_t lastColumn, std::int16_t lastRow);  // bacteria/placement_plain.cpp
 void PlaceOnRoomyScreenSse2(int n, std::int16_t lastColumn, std::int16_t lastRow);   // bacteria/placement_sse2.cpp
 int FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+namespace kernel {
 namespace {
 
 struct Lanes8 {
@@ -66,3 +67,4 @@ struct Lanes8 {
 };
 
 }  // namespace
+}  // namespace kernel

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+namespace kernel {
 namespace {
 
 struct Lanes16 {
@@ -69,3 +70,4 @@ struct Lanes16 {
 };
 
 }  // namespace
+}  // namespace kernel

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+namespace kernel {
 namespace {
 
 struct Lanes4 {
@@ -32,3 +33,4 @@ struct Lanes4 {
 };
 
 }  // namespace
+}  // namespace kernel

@@ -6,6 +6,7 @@
 
 #include "core/random_block.h"
 
+namespace kernel {
 namespace {
 
 using random_source::block, random_source::outputs, random_source::kBlockWords, random_source::kShift;
@@ -56,3 +57,4 @@ void TwistBlock() {
 }
 
 }  // namespace
+}  // namespace kernel

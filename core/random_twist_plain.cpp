@@ -3,6 +3,7 @@
 #include "core/kernels.h"
 #include "core/random_block.h"
 
+namespace kernel {
 namespace {
 
 using namespace random_source;
@@ -13,6 +14,7 @@ std::uint32_t Mix(std::uint32_t upper, std::uint32_t lower, std::uint32_t far) {
 }
 
 }  // namespace
+}  // namespace kernel
 
 // One pass over the block: the first 227 words are mixed with words still to
 // be twisted, the others with words twisted earlier in the same pass.

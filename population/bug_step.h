@@ -1,15 +1,19 @@
-// The bugs' part of a tick, fused for speed: each bug of the slots processed
-// is erased, moved (MoveBug), fed and drawn (FeedAndDrawBug), burns and ages,
-// and perhaps splits (SplitBug), exactly as the rules read in that order. The
-// loop is written once here; each bug step kernel
-// (population/bug_step_*.cpp) gives it the step of one bug at its level.
+// The tick's fast form, and its part for the bugs fused for speed: each bug of
+// the slots processed is erased, moved (MoveBug), fed and drawn
+// (FeedAndDrawBug), burns and ages, and perhaps splits (SplitBug), exactly as
+// the rules read in that order. Written once here for the plain level's
+// kernel (population/bug_step_plain.cpp), which gives it one bug's step; the
+// vector levels' kernels share population/bug_step_lanes.h. Everything here is
+// local to each kernel file that includes it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "bacteria/replenish.h"
 #include "core/globals.h"
 #include "core/random.h"
+#include "population/death_sweep.h"
 #include "population/drawing.h"
 #include "population/fission.h"
 #include "population/movement.h"
@@ -31,34 +35,69 @@ inline PageSteps PageStepsOf(const drawing::SquareScreen& screen) {
   return steps;
 }
 
+namespace kernel {
 namespace {
 
-// Slots 1..toProcess, each by Step(screen).Of(bug, limits, draws, steps,
-// lastColumn, lastRow); a Step is made once per tick. The page's empty count and the generator's position
-// stay in locals while the bugs paint, as their rules allow: no bacterium is
-// placed until the next tick, and a fission's draws get the position back.
-template <typename Step>
+// Whether any of slots 1..count may hold a dead bug: their energies four at a
+// time, on to a multiple of four past the last bug (the table has the room),
+// so that a tick with no dead bug pays a few instructions per four bugs. A
+// slot past the population that holds a dead record only makes the sweep look.
+bool AnyDead(const BugTable& table, int count) {
+  std::int16_t energies = 0;
+  for (int slot = 1; slot <= count; slot += 4)
+    energies = static_cast<std::int16_t>(energies | table[slot].energy | table[slot + 1].energy |
+                                         table[slot + 2].energy | table[slot + 3].energy);
+  return energies < 0;
+}
+static_assert((kMaxBugs + 3) / 4 * 4 <= kMaxBugs, "the four slots from any slot of the table lie in it");
+
+// The tick's fast form around a level's step of the bugs (kStepAll, with
+// StepBugsAsRead's arguments): the same draws, pixels and counters as
+// SimulationTickAsRead, but the death sweep is made only when a bug may be
+// dead or none is left, and the replenishment only in the ticks whose draw
+// says so (its placement of no bacteria would do nothing).
+template <auto kStepAll>
+void TickBy(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
+  if (count == 0 || AnyDead(table, count)) [[unlikely]] {
+    RemoveDeadBugs(table, count);
+    if (count == 0) return;
+  }
+  if (ReplenishesThisTick()) ReplenishBacteria(ReplenishAmount(count), lastColumn, lastRow);
+  // Daughters born in this tick wait for the next one.
+  std::uint8_t newCount = count;
+  kStepAll(table, count, newCount, lastColumn, lastRow);
+  count = newCount;
+}
+
+// Slots 1..toProcess, each by Step(shared).Of(bug, limits, draws, steps,
+// lastColumn, lastRow); a Shared and a Step are made once per tick. The
+// page's empty count and the generator's position stay in locals while the
+// bugs paint, as their rules allow: no bacterium is placed until the next
+// tick, and a fission's draws get the position back.
+template <typename Step, typename Shared>
 void StepBugsBy(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn, std::int16_t lastRow) {
   const drawing::SquareScreen screen = drawing::CurrentScreen();
   const PageSteps steps = PageStepsOf(screen);
-  const Step step(screen);
+  const Shared shared(screen, lastColumn, lastRow);
+  const Step step(shared);
   std::uint32_t empty = *screen.page.empty;
   DrawCursor draws = TakeDraws();
   // The caller's count too, so that no bug's test reads it through a pointer.
-  std::uint8_t bugs = newCount;
+  std::uint8_t count = newCount;
   for (int k = 1; k <= toProcess; ++k) {
     Bug& bug = table[k];
     const SteppedBug stepped = step.Of(bug, turnLimits[k], draws, steps, lastColumn, lastRow);
     empty += static_cast<std::uint32_t>(stepped.emptyChange);
-    if (Splits(stepped.age, stepped.energy, bugs)) [[unlikely]] {
+    if (Splits(stepped.age, stepped.energy, count)) [[unlikely]] {
       ReturnDraws(draws);
-      SplitBug(table, bug, bugs);
+      SplitBug(table, bug, count);
       draws = TakeDraws();
     }
   }
   ReturnDraws(draws);
   *screen.page.empty = empty;
-  newCount = bugs;
+  newCount = count;
 }
 
 }  // namespace
+}  // namespace kernel

@@ -5,6 +5,7 @@
 #include "core/kernels.h"
 #include "population/bug_step.h"
 
+namespace kernel {
 namespace {
 
 // Each colour's class for the count of a square, made for one food colour: 1
@@ -49,10 +50,15 @@ std::int32_t FeedAndDrawBugAt(Bug& bug, const drawing::SquareScreen& screen, con
   return drawing::DrawFedBug(screen, square, counted >> 4);
 }
 
+struct PlainScreen {
+  const drawing::SquareScreen& screen;
+  PlainScreen(const drawing::SquareScreen& s, std::int16_t, std::int16_t) : screen(s) {}
+};
+
 struct PlainStep {
   const drawing::SquareScreen& screen;
   const std::uint8_t* classes;
-  explicit PlainStep(const drawing::SquareScreen& s) : screen(s), classes(SquareClassesFor(s.food)) {}
+  explicit PlainStep(const PlainScreen& s) : screen(s.screen), classes(SquareClassesFor(s.screen.food)) {}
 
   SteppedBug Of(Bug& bug, TurnLimits& limits, DrawCursor& draws, const PageSteps& /*steps*/, std::int16_t lastColumn,
                 std::int16_t lastRow) const {
@@ -72,8 +78,13 @@ struct PlainStep {
 };
 
 }  // namespace
+}  // namespace kernel
 
 void kernel::StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
                            std::int16_t lastRow) {
-  StepBugsBy<PlainStep>(table, toProcess, newCount, lastColumn, lastRow);
+  StepBugsBy<PlainStep, PlainScreen>(table, toProcess, newCount, lastColumn, lastRow);
+}
+
+void kernel::TickPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
+  TickBy<StepBugsBy<PlainStep, PlainScreen>>(table, count, lastColumn, lastRow);
 }

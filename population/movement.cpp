@@ -67,7 +67,14 @@ namespace movement {
 [[gnu::noinline]] void MakeTurnLimits(const Bug& bug, TurnLimits& limits) {
   double c[6];
   RunningSums(bug, c);
-  for (int k = 0; k < 5; ++k) limits.below[k] = RealDrawsBelow(c[k]);
+  // A sum rounded up to 1 or past it lies under no draw.
+  for (int k = 0; k < 5; ++k) {
+    const std::uint64_t below = RealDrawsBelow(c[k]);
+    const std::uint32_t atMost = below > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(below - 1);
+    limits.atMost[k] = atMost;
+    limits.biased[k] = BiasedDraw(atMost);
+  }
+  for (int k = 5; k < 8; ++k) limits.biased[k] = INT32_MAX;
   limits.genes = GeneKey(bug);
 }
 

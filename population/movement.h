@@ -40,13 +40,11 @@ void MakeTurnLimits(const Bug& bug, TurnLimits& limits);
 // The turn by the limits, the step along the new heading, the wrap, for a
 // draw the caller took. True when no edge was crossed (the bug moved by
 // kSteps[bug.direction]).
-inline bool TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint64_t draw, std::int16_t lastColumn,
+inline bool TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint32_t draw, std::int16_t lastColumn,
                         std::int16_t lastRow) {
   // The first running sum above r decides: turn k when c[k-1] <= r < c[k].
   // The sums never fall, so the turn is how many of c[0..4] lie at or under r.
-  int turn = 0;
-  for (int k = 0; k < 5; ++k) turn += draw >= limits.below[k];
-  int heading = bug.direction + turn;  // 0..10
+  int heading = bug.direction + TurnOf(limits, draw);  // 0..10
   heading -= heading >= 6 ? 6 : 0;
   bug.direction = static_cast<std::int16_t>(heading);
   auto x = static_cast<std::int16_t>(bug.x + kSteps[heading].dx);

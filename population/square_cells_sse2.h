@@ -14,6 +14,7 @@
 #include "platform/page_view.h"
 #include "population/movement.h"
 
+namespace kernel {
 namespace {
 namespace square_cells {
 
@@ -93,3 +94,4 @@ inline std::int32_t EmptyAndFood(__m128i left, __m128i under, std::uint8_t food)
 
 }  // namespace square_cells
 }  // namespace
+}  // namespace kernel

@@ -18,13 +18,7 @@
 // sweep's counter in memory, which cost the window a tenth of its speed.
 [[gnu::noinline]] void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
   if (kernels.level == KernelLevel::kReference) [[unlikely]] return SimulationTickAsRead(table, count, lastColumn, lastRow);
-  RemoveDeadBugs(table, count);
-  if (count == 0) return;
-  std::uint8_t newCount = count;
-  ReplenishBacteria(ReplenishCount(count), lastColumn, lastRow);
-  // Daughters born in this tick wait for the next one.
-  kernels.stepBugs(table, count, newCount, lastColumn, lastRow);
-  count = newCount;
+  kernels.tick(table, count, lastColumn, lastRow);
 }
 
 void SimulationTickAsRead(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {

@@ -52,6 +52,7 @@ TEST_F(KernelChoice, UsingALevelFillsTheTableWithItsKernels) {
     const bool plainTwist = kernels.level <= KernelLevel::kPlain;
     EXPECT_EQ(kernels.twist == kernel::TwistPlain, plainTwist);
     EXPECT_EQ(kernels.stepBugs == kernel::StepBugsPlain, plainTwist);
+    EXPECT_EQ(kernels.stepBugs == kernel::StepBugsAvx512, kernels.level == KernelLevel::kAvx512);
     EXPECT_EQ(kernels.firstEmptyAttempt == kernel::FirstEmptyAttemptPlain, kernels.level <= KernelLevel::kSse2);
   }
 }

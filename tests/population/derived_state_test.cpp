@@ -30,7 +30,8 @@ TEST(DerivedState, IsMadeAnewFromTheTableAndThePages) {
     double c = 0.0;
     for (int k = 0; k < 5; ++k) {
       c = c + p[k];
-      EXPECT_EQ(turnLimits[slot].below[k], RealDrawsBelow(c)) << "slot " << slot << ", turn " << k;
+      EXPECT_EQ(turnLimits[slot].atMost[k], static_cast<std::uint32_t>(RealDrawsBelow(c) - 1))
+          << "slot " << slot << ", turn " << k;
     }
     EXPECT_NE(turnLimits[slot].genes, 0u);
   }

@@ -158,4 +158,34 @@ TEST(MoveSlotBug, TurnsAndStepsAsMoveBugForAnyGenes) {
   }
 }
 
+// The limits kept for a slot give the rule's turn for every draw, the draws
+// on either side of each running sum and the two ends of their range included.
+TEST(TurnLimits, GiveTheTurnOfTheRunningSumsForDrawsAtTheirEdges) {
+  std::mt19937 pick(7);
+  for (int trial = 0; trial < 4000; ++trial) {
+    Bug bug = MakeBug(100, 100);
+    for (std::int8_t& g : bug.genes)
+      g = static_cast<std::int8_t>(trial % 2 ? static_cast<int>(pick() % 256) - 128 : static_cast<int>(pick() % 9) - 4);
+    TurnLimits limits{};
+    movement::MakeTurnLimits(bug, limits);
+    double c[6];
+    TurnProbabilities(bug, c);
+    for (int k = 1; k < 6; ++k) c[k] = c[k - 1] + c[k];
+    std::vector<std::uint32_t> draws = {0u, 0xFFFFFFFFu, static_cast<std::uint32_t>(pick())};
+    for (int k = 0; k < 5; ++k) {
+      const std::uint32_t atMost = limits.atMost[k];
+      ASSERT_EQ(limits.biased[k], BiasedDraw(atMost));
+      draws.push_back(atMost);
+      if (atMost < 0xFFFFFFFFu) draws.push_back(atMost + 1);
+    }
+    for (const std::uint32_t w : draws) {
+      const double r = static_cast<double>(w) * 0x1p-32;
+      int turn = 5;
+      for (int k = 4; k >= 0; --k)
+        if (r < c[k]) turn = k;
+      ASSERT_EQ(TurnOf(limits, w), turn) << "trial " << trial << ", draw " << w;
+    }
+  }
+}
+
 }  // namespace

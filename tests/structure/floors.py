@@ -2,7 +2,7 @@
 """The tree's structure as the code states it, checked: the folders include
 each other one way only, only the kernel files name vector instructions, and
 only they and the kernel choice ask which instruction sets a build has; in the
-built program, only kernel code uses the wide vector registers.
+built program, only kernel code holds an AVX instruction.
 
 Usage: floors.py SOURCE_DIR [PROGRAM]   (exit 1 naming every breach)
 """
@@ -83,14 +83,19 @@ def check_sources(root):
     return breaches, edges
 
 
-WIDE = re.compile(r"%[yz]mm\d+")
+# An instruction of the AVX encodings (VEX or EVEX: mnemonics from "v") or of
+# the AVX-512 mask registers, which only kernel code may hold.
+AVX = re.compile(r"^\s*[0-9a-f]+:\s+(v[a-z0-9]+|k[a-z]+[bwdq]?)\s")
 FUNCTION = re.compile(r"^[0-9a-f]+ <(.*)>:$")
-# Kernel code by its names: the kernels, and what the compiler kept out of line from their files.
-KERNEL_CODE = re.compile(r"kernel::|Lanes(4|8|16)\b|square_cells")
+# Kernel code by its names: the kernels and what their files keep to
+# themselves are in namespace kernel.
+KERNEL_CODE = re.compile(r"^(void |int |unsigned |bool |\S+ )?kernel::|[ (]kernel::")
 
 
 def check_program(program):
-    """Functions that use the 32- or 64-byte registers but are no kernel's."""
+    """Functions that use AVX instructions but are no kernel's: an inline
+    function of a shared header compiled into a kernel file, kept out of line,
+    would run them on any CPU."""
     try:
         listing = subprocess.run(["objdump", "-d", "--no-show-raw-insn", "-C", program], capture_output=True,
                                  text=True, check=True).stdout
@@ -102,9 +107,9 @@ def check_program(program):
         m = FUNCTION.match(line)
         if m:
             current = m.group(1)
-        elif current and WIDE.search(line):
+        elif current and AVX.match(line):
             wide.add(current)
-    return [f"{program}: {name} uses wide vector registers but is no kernel" for name in sorted(wide)
+    return [f"{program}: {name} uses AVX instructions but is no kernel" for name in sorted(wide)
             if not KERNEL_CODE.search(name)]
 
 

@@ -1,0 +1,32 @@
+// The bug step kernel at the avx2 level: the turn by one compare of the draw
+// with all five limits, each row painted with two stores.
+#include <immintrin.h>
+
+#include "core/kernels.h"
+#include "population/bug_step_sse2.h"
+
+namespace kernel {
+namespace {
+
+struct Avx2Ops {
+  // The limits never fall, so those under the draw are the first few lanes:
+  // the turn is the first lane that is not.
+  static int Turn(const TurnLimits& limits, std::uint32_t draw) {
+    const __m256i under = _mm256_cmpgt_epi32(_mm256_set1_epi32(BiasedDraw(draw)),
+                                             _mm256_load_si256(reinterpret_cast<const __m256i*>(limits.biased)));
+    return __builtin_ctz(~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(under))));
+  }
+  using Paint = NarrowPaint;
+};
+
+}  // namespace
+}  // namespace kernel
+
+void kernel::StepBugsAvx2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                          std::int16_t lastRow) {
+  StepBugsByLanes<Avx2Ops>(table, toProcess, newCount, lastColumn, lastRow);
+}
+
+void kernel::TickAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
+  TickBy<StepBugsByLanes<Avx2Ops>>(table, count, lastColumn, lastRow);
+}

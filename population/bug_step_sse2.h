@@ -1,0 +1,211 @@
+// The bug step written once for the vector levels (population/bug_step_*.cpp),
+// which give it their turn and their paint (Ops::Turn, Ops::Paint): both of a
+// bug's squares read before the erase writes, each into one vector and
+// counted there; the bug's column and row moved, checked against the edges and
+// made into its square's page offset two at a time, in one vector too.
+// Included only by the bug step kernels of the vector levels.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+#include "population/bug_step.h"
+#include "population/square_cells_sse2.h"
+
+namespace kernel {
+namespace {
+
+// A bug's column and row as the two low 16-bit lanes of a vector: one load
+// of the record's first two fields, one store back.
+__m128i PositionOf(const Bug& bug) {
+  std::int32_t xy;
+  std::memcpy(&xy, &bug.x, sizeof xy);
+  return _mm_cvtsi32_si128(xy);
+}
+void StorePosition(Bug& bug, __m128i xy) {
+  const std::int32_t word = _mm_cvtsi128_si32(xy);
+  std::memcpy(&bug.x, &word, sizeof word);
+}
+__m128i Pair(std::int32_t low, std::int32_t high) {
+  return _mm_cvtsi32_si128(static_cast<std::int32_t>((static_cast<std::uint32_t>(high) << 16) | (low & 0xFFFF)));
+}
+
+// A step along one heading: the lanes of the new square that lie outside the
+// old one, how far it takes a square on the page, and its (dx - 1, dy - 1).
+struct HeadingStep {
+  __m128i outsideLeft;
+  std::ptrdiff_t offset;
+  __m128i stepLessOne;
+};
+
+// (direction + turn) mod 6 for direction 0..5 and turn 0..5.
+constexpr std::int16_t kHeadingAfter[11] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4};
+
+// The new square, and its cells as the erase of the old one leaves them.
+struct NextSquare {
+  surface::Pixel* at;
+  __m128i under;
+};
+
+// Across an edge, as the rule wraps it.
+[[gnu::noinline]] NextSquare WrapAcross(Bug& bug, int heading, const drawing::SquareScreen& screen,
+                                        std::int16_t lastColumn, std::int16_t lastRow) {
+  const std::int16_t x = bug.x, y = bug.y;
+  auto nx = static_cast<std::int16_t>(x + movement::kSteps[heading].dx);
+  auto ny = static_cast<std::int16_t>(y + movement::kSteps[heading].dy);
+  if (nx >= lastColumn) nx = 1;
+  if (nx <= 0) nx = static_cast<std::int16_t>(lastColumn - 1);
+  if (ny >= lastRow) ny = 1;
+  if (ny <= 0) ny = static_cast<std::int16_t>(lastRow - 1);
+  bug.x = nx;
+  bug.y = ny;
+  surface::Pixel* next = drawing::SquareOf(screen, bug);
+  return {next, square_cells::AfterErase(square_cells::Read(next, screen.page.stride), nx - x, ny - y)};
+}
+
+// A bug that comes to its feeding starving, or with more than it can hold:
+// pixel by pixel. The change to the empty count.
+[[gnu::noinline]] std::int32_t FeedStarving(Bug& bug, const drawing::SquareScreen& screen, surface::Pixel* body,
+                                            surface::Pixel* next, __m128i was) {
+  const std::int32_t erased = 9 - square_cells::EmptyCells(was);
+  drawing::PaintSquare(screen, body, 0);
+  return erased + drawing::FeedPixelByPixelAt(bug, screen, next);
+}
+
+// What a tick's bugs share, made anew only when the screen is another: the
+// square of a bug at (x, y) starts x + y * stride cells on from origin.
+struct LaneScreen {
+  // The screen it was made for: its page, and its stride, largest column and
+  // row and colours packed in one word (0: made for none yet).
+  surface::Pixel* cells = nullptr;
+  std::uint64_t shape = 0;
+  drawing::SquareScreen screen;
+  surface::Pixel* origin;
+  __m128i offsetWeights;  // (1, stride): x + y * stride in one multiply-add
+  // The largest column and row less one a bug may stand on: a step past the
+  // right or bottom edge lies above them, one past the left or top edge
+  // gives 0xFFFF, above them too.
+  __m128i lastInside;
+  __m128i one;
+  HeadingStep steps[6];
+  std::int32_t paintGain;  // 9 when the bugs are painted in colour 0
+};
+
+std::uint64_t ShapeOf(const drawing::SquareScreen& screen, std::int16_t lastColumn, std::int16_t lastRow) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(screen.page.stride)) << 48 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(lastColumn)) << 32 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(lastRow)) << 16 |
+         static_cast<std::uint64_t>(screen.food) << 8 | screen.bug;
+}
+
+[[gnu::noinline]] void Make(LaneScreen& made, const drawing::SquareScreen& screen, std::int16_t lastColumn,
+                            std::int16_t lastRow) {
+  const std::ptrdiff_t stride = screen.page.stride;
+  made.screen = screen;
+  made.origin = screen.page.cells - stride - 1;
+  made.offsetWeights = Pair(1, static_cast<std::int32_t>(stride));
+  made.lastInside = Pair(lastColumn - 2, lastRow - 2);
+  made.one = Pair(1, 1);
+  for (int h = 0; h < 6; ++h)
+    made.steps[h] = {square_cells::LoadLanes(square_cells::kOutsideLeftByHeading[static_cast<std::size_t>(h)]),
+                     movement::kSteps[h].dy * stride + movement::kSteps[h].dx,
+                     Pair(movement::kSteps[h].dx - 1, movement::kSteps[h].dy - 1)};
+  made.paintGain = screen.bug == 0 ? 9 : 0;
+  made.cells = screen.page.cells;
+  made.shape = ShapeOf(screen, lastColumn, lastRow);
+}
+
+const LaneScreen& SharedScreen(std::int16_t lastColumn, std::int16_t lastRow) {
+  static LaneScreen made;
+  const drawing::SquareScreen screen = drawing::CurrentScreen();
+  if (made.cells != screen.page.cells || made.shape != ShapeOf(screen, lastColumn, lastRow)) [[unlikely]]
+    Make(made, screen, lastColumn, lastRow);
+  return made;
+}
+
+template <typename Ops>
+void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                     std::int16_t lastRow) {
+  const LaneScreen& shared = SharedScreen(lastColumn, lastRow);
+  const drawing::SquareScreen& screen = shared.screen;
+  const std::ptrdiff_t stride = screen.page.stride;
+  surface::Pixel* const origin = shared.origin;
+  const __m128i offsetWeights = shared.offsetWeights, lastInside = shared.lastInside, one = shared.one;
+  const HeadingStep* const steps = shared.steps;
+  const typename Ops::Paint paint(screen.bug);
+  // The page's empty count and the generator's position stay in locals while
+  // the bugs paint, as their rules allow: no bacterium is placed until the next
+  // tick, and a fission's draws get the position back.
+  std::uint32_t empty = *screen.page.empty;
+  const std::int32_t paintGain = shared.paintGain;
+  DrawCursor draws = TakeDraws();
+  std::uint8_t count = newCount;
+  TurnLimits* limits = turnLimits + 1;
+  for (Bug *bug = table + 1, *end = table + 1 + toProcess; bug != end; ++bug, ++limits) {
+    const __m128i xy = PositionOf(*bug);
+    surface::Pixel* const body =
+        origin + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_madd_epi16(xy, offsetWeights)));
+    // Both squares are read before the erase writes, so that no read waits for
+    // a store narrower than itself; the erase leaves 0 where they overlap.
+    const __m128i was = square_cells::Read(body, stride);
+    if (limits->genes != movement::GeneKey(*bug)) [[unlikely]] movement::MakeTurnLimits(*bug, *limits);
+    const int heading = kHeadingAfter[bug->direction + Ops::Turn(*limits, DrawAt(draws))];
+    bug->direction = static_cast<std::int16_t>(heading);
+    const HeadingStep& step = steps[heading];
+    const __m128i lessOne = _mm_add_epi16(xy, step.stepLessOne);
+    NextSquare next;
+    if (_mm_cvtsi128_si32(_mm_subs_epu16(lessOne, lastInside)) == 0) [[likely]] {
+      StorePosition(*bug, _mm_add_epi16(lessOne, one));
+      next.at = body + step.offset;
+      next.under = _mm_and_si128(square_cells::Read(next.at, stride), step.outsideLeft);
+    } else {
+      next = WrapAcross(*bug, heading, screen, lastColumn, lastRow);
+    }
+    std::int16_t energy = bug->energy;
+    if (drawing::FeedsPixelByPixel(energy)) [[unlikely]] {
+      empty += static_cast<std::uint32_t>(FeedStarving(*bug, screen, body, next.at, was));
+      energy = bug->energy;
+    } else {
+      const int counted = square_cells::EmptyAndFood(was, next.under, screen.food);
+      energy = drawing::FedEnergy(energy, counted >> 5);
+      paint.Erase(body, stride);
+      paint.Draw(next.at, stride);
+      // The erase gains the old square's nine less its empty pixels, the
+      // feeding loses the new one's: both counted as one.
+      empty += static_cast<std::uint32_t>(9 + paintGain - (counted & 31));
+    }
+    energy = static_cast<std::int16_t>(energy - kMetabolism);
+    bug->energy = energy;
+    const auto age = static_cast<std::int16_t>(bug->age + kAgeing);
+    bug->age = age;
+    if (Splits(age, energy, count)) [[unlikely]] {
+      ReturnDraws(draws);
+      SplitBug(table, *bug, count);
+      draws = TakeDraws();
+    }
+  }
+  ReturnDraws(draws);
+  *screen.page.empty = empty;
+  newCount = count;
+}
+
+// The three rows of a square painted in one colour, two stores a row.
+struct NarrowPaint {
+  std::uint16_t pair;  // the colour in both bytes
+  explicit NarrowPaint(std::uint8_t bugColour) : pair(static_cast<std::uint16_t>(bugColour * 0x0101u)) {}
+  static void Row(surface::Pixel* at, std::uint16_t colours) {
+    std::memcpy(at, &colours, sizeof colours);
+    at[2] = surface::Pixel{static_cast<std::uint8_t>(colours)};
+  }
+  static void Rows(surface::Pixel* at, std::ptrdiff_t stride, std::uint16_t colours) {
+    Row(at, colours);
+    Row(at + stride, colours);
+    Row(at + 2 * stride, colours);
+  }
+  static void Erase(surface::Pixel* at, std::ptrdiff_t stride) { Rows(at, stride, 0); }
+  void Draw(surface::Pixel* at, std::ptrdiff_t stride) const { Rows(at, stride, pair); }
+};
+
+}  // namespace
+}  // namespace kernel
