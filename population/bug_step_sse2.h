@@ -92,11 +92,12 @@ struct LaneScreen {
   std::int32_t paintGain;  // 9 when the bugs are painted in colour 0
 };
 
-std::uint64_t ShapeOf(const drawing::SquareScreen& screen, std::int16_t lastColumn, std::int16_t lastRow) {
-  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(screen.page.stride)) << 48 |
-         static_cast<std::uint64_t>(static_cast<std::uint16_t>(lastColumn)) << 32 |
+// The page's stride is its width, one more than its largest column.
+std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_t food, std::int16_t bug) {
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(lastColumn)) |
          static_cast<std::uint64_t>(static_cast<std::uint16_t>(lastRow)) << 16 |
-         static_cast<std::uint64_t>(screen.food) << 8 | screen.bug;
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(food)) << 32 |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(bug)) << 48;
 }
 
 [[gnu::noinline]] void Make(LaneScreen& made, const drawing::SquareScreen& screen, std::int16_t lastColumn,
@@ -113,19 +114,22 @@ std::uint64_t ShapeOf(const drawing::SquareScreen& screen, std::int16_t lastColu
                      Pair(movement::kSteps[h].dx - 1, movement::kSteps[h].dy - 1)};
   made.paintGain = screen.bug == 0 ? 9 : 0;
   made.cells = screen.page.cells;
-  made.shape = ShapeOf(screen, lastColumn, lastRow);
+  made.shape = ShapeOf(lastColumn, lastRow, foodColor, bugColor);
 }
+
+LaneScreen sharedScreen;
 
 const LaneScreen& SharedScreen(std::int16_t lastColumn, std::int16_t lastRow) {
-  static LaneScreen made;
-  const drawing::SquareScreen screen = drawing::CurrentScreen();
-  if (made.cells != screen.page.cells || made.shape != ShapeOf(screen, lastColumn, lastRow)) [[unlikely]]
-    Make(made, screen, lastColumn, lastRow);
-  return made;
+  if (sharedScreen.cells != ActivePage().cells || sharedScreen.shape != ShapeOf(lastColumn, lastRow, foodColor, bugColor))
+      [[unlikely]]
+    Make(sharedScreen, drawing::CurrentScreen(), lastColumn, lastRow);
+  return sharedScreen;
 }
 
+// Inlined into each of its two callers, the tick kernel and the step kernel,
+// so that a tick makes one call and sets up once.
 template <typename Ops>
-void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+[[gnu::always_inline]] inline void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
                      std::int16_t lastRow) {
   const LaneScreen& shared = SharedScreen(lastColumn, lastRow);
   const drawing::SquareScreen& screen = shared.screen;

@@ -21,7 +21,9 @@
   kernels.tick(table, count, lastColumn, lastRow);
 }
 
-void SimulationTickAsRead(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
+// Out of line, so that the tick at the other levels is a jump to its kernel.
+[[gnu::noinline]] void SimulationTickAsRead(BugTable& table, std::uint8_t& count, std::int16_t lastColumn,
+                                            std::int16_t lastRow) {
   RemoveDeadBugsAsRead(table, count);
   if (count == 0) return;
   std::uint8_t newCount = count;
