@@ -8,6 +8,12 @@
 
 #include "control/world.h"
 
+// The last tick a world counts to. No run comes near it (a million ticks a
+// second for thirty years), and it lies far enough below 2^63 that no count
+// built on it overflows: the reader refuses a file past it, and the lab a run
+// that would go past it.
+constexpr std::uint64_t kLastWorldTick = 1'000'000'000'000'000;
+
 // What the run that drives the world knows beyond the program-wide state.
 struct SnapshotRun {
   std::int16_t initialBugs = 0;           // the number of bugs the world was started with
