@@ -67,7 +67,9 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
 // the world's own parameters.
 bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
   SnapshotRun saved;
-  if (!LoadSnapshot(options.loadPath, options.branch, saved, message)) return false;
+  if (!LoadSnapshot(options.loadPath, options.branch, saved, message) ||
+      !CheckTicksFrom(saved.tick, options.ticks, message))
+    return false;
   options.world = {saved.initialBugs, replenishStandard, replenishMultiplier, replenishRate,
                    restartIfAllDie,   newCreatureCount,  graphDriver,         worldSeed};
   options.adapterName = AdapterName(graphDriver);

@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include "snapshot/snapshot.h"
 #include "snapshot/snapshot_format.h"
 #include "tests/lab/run_lab.h"
 
@@ -296,3 +297,42 @@ INSTANTIATE_TEST_SUITE_P(
                                 "--ticks 9000",
                                 130928, 0x7ade3992u, true}),
     [](const testing::TestParamInfo<PinnedWorld>& c) { return std::string(c.param.name); });
+
+namespace {
+
+// The world file at path with its tick set to `tick`, sealed again.
+void SetSavedTick(const std::string& path, std::uint64_t tick) {
+  std::string bytes = ReadWholeFile(path);
+  for (int i = 0; i < 8; ++i) bytes[39 + i] = static_cast<char>(tick >> (8 * i));
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size() - 4));
+  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fclose(f);
+}
+
+}  // namespace
+
+// The saved tick and --ticks together stop at the last tick a world counts to;
+// one tick more is refused before anything runs or is written.
+TEST(Resume, TicksPastTheLastTickAreRefusedBeforeTheRun) {
+  const Scratch tmp;
+  ASSERT_EQ(RunLab("--seed 1 --adapter cga --bugs 10 --ticks 10 --save " + tmp / "w").status, 0);
+  SetSavedTick(tmp / "w", kLastWorldTick - 5);
+  const LabOutput last = RunLab("--load " + tmp / "w" + " --ticks 5 --dump");
+  ASSERT_EQ(last.status, 0) << last.text;
+  EXPECT_EQ(last.text.substr(0, last.text.find('\n')), "tick 1000000000000000");
+
+  const LabOutput past = RunLab("--load " + tmp / "w" + " --ticks 6 --dump --save " + tmp / "after");
+  EXPECT_EQ(past.status, 2);
+  EXPECT_EQ(past.text,
+            "vantrel-lab: --ticks: 6 more would take the world from tick 999999999999995 past tick "
+            "1000000000000000, the last a world counts to\n");
+  EXPECT_NE(access((tmp / "after").c_str(), F_OK), 0);
+
+  // At the last tick, a world may still be resumed for no tick at all.
+  SetSavedTick(tmp / "w", kLastWorldTick);
+  EXPECT_EQ(RunLab("--load " + tmp / "w" + " --ticks 0").status, 0);
+  EXPECT_EQ(RunLab("--load " + tmp / "w" + " --ticks 1").status, 2);
+}
