@@ -2,6 +2,7 @@
 // perhaps with other replenishment settings (a branch).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,3 +44,11 @@ bool LoadSnapshot(const std::string& path, const SnapshotBranch& branch, Snapsho
 // and gives its parameters, then installs the world last read.
 bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& message);
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message);
+
+// The same halves for a file's bytes already in memory (the fuzz target's),
+// named `name` in messages: they must stay as they are until InstallSnapshot.
+bool ReadSnapshotBytes(const std::uint8_t* data, std::size_t size, const std::string& name, WorldParameters& saved,
+                       std::string& message);
+// The world as it stands, encoded as SaveSnapshot would write it, into a buffer
+// of this file's own that the next save or read reuses; returns the length.
+std::size_t EncodeRunningWorld(const SnapshotRun& run, const std::uint8_t*& bytes);
