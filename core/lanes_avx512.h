@@ -5,8 +5,11 @@
 #pragma once
 
 // GCC 12's AVX-512 intrinsics start some results from a register they leave
-// unset on purpose, which its own uninitialized check then reports.
+// unset on purpose, which its own uninitialized check then reports (clang
+// knows neither the check nor the pragma that names one it lacks).
 #pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>

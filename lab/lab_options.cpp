@@ -27,6 +27,9 @@ constexpr Range kTicks{"--ticks", 0, 1000000000000LL};
 constexpr Range kEvery{"--every", 1, 1000000000000LL};
 constexpr Range kPngEvery{"--png-every", 1, 1000000000000LL};
 constexpr Range kSaveEvery{"--save-every", 1, 1000000000000LL};
+// A new world's run always ends within what a world counts; a loaded one's is
+// checked against the tick it starts from.
+static_assert(static_cast<std::uint64_t>(kTicks.hi) <= kLastWorldTick);
 
 class Parser {
  public:
@@ -164,8 +167,9 @@ std::string MakeUsage() {
       "  --summary-header  print the summary's header line first; without --summary,\n"
       "                    check the flags, print only the header and run nothing\n"
       "  --load FILE       start from the world saved in FILE: --ticks counts the ticks\n"
-      "                    added, and --standard, --multiplier, --rate, --restart and\n"
-      "                    --new branch it (the file fixes --adapter, --bugs, --seed)\n"
+      "                    added, up to tick " + std::to_string(kLastWorldTick) + " in all, and --standard,\n"
+      "                    --multiplier, --rate, --restart and --new branch it (the\n"
+      "                    file fixes --adapter, --bugs, --seed)\n"
       "  --save FILE       write the world to FILE after the last tick, also when the\n"
       "                    run is stopped by SIGINT or SIGTERM\n"
       "  --save-every K DIR\n"
@@ -199,6 +203,13 @@ std::string MakeUsage() {
 const std::string& LabUsage() {
   static const std::string usage = MakeUsage();
   return usage;
+}
+
+bool CheckTicksFrom(std::uint64_t tick, long long ticks, std::string& message) {
+  if (tick <= kLastWorldTick && static_cast<std::uint64_t>(ticks) <= kLastWorldTick - tick) return true;
+  message = "--ticks: " + std::to_string(ticks) + " more would take the world from tick " + std::to_string(tick) +
+            " past tick " + std::to_string(kLastWorldTick) + ", the last a world counts to";
+  return false;
 }
 
 ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::string& message) {

@@ -2,6 +2,7 @@
 // to run and report.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/world_parameters.h"
@@ -32,3 +33,6 @@ enum class ParseResult { kRun, kHelp, kVersion, kError };
 // Reads the flags; on kError, message names the flag and what it accepts.
 ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::string& message);
 const std::string& LabUsage();
+// A world at `tick` may run `ticks` more only up to kLastWorldTick; false with
+// one line naming --ticks otherwise.
+bool CheckTicksFrom(std::uint64_t tick, long long ticks, std::string& message);

@@ -2,11 +2,18 @@
 // perhaps with other replenishment settings (a branch).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/world_parameters.h"
+
+// The last tick a world counts to. No run comes near it (a million ticks a
+// second for thirty years), and it lies far enough below 2^63 that no count
+// built on it overflows: the reader refuses a file past it, and the lab a run
+// that would go past it.
+constexpr std::uint64_t kLastWorldTick = 1'000'000'000'000'000;
 
 // What the run that drives the world knows beyond the program-wide state.
 struct SnapshotRun {
@@ -37,3 +44,11 @@ bool LoadSnapshot(const std::string& path, const SnapshotBranch& branch, Snapsho
 // and gives its parameters, then installs the world last read.
 bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& message);
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message);
+
+// The same halves for a file's bytes already in memory (the fuzz target's),
+// named `name` in messages: they must stay as they are until InstallSnapshot.
+bool ReadSnapshotBytes(const std::uint8_t* data, std::size_t size, const std::string& name, WorldParameters& saved,
+                       std::string& message);
+// The world as it stands, encoded as SaveSnapshot would write it, into a buffer
+// of this file's own that the next save or read reuses; returns the length.
+std::size_t EncodeRunningWorld(const SnapshotRun& run, const std::uint8_t*& bytes);

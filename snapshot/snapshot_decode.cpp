@@ -1,11 +1,13 @@
 // Reading the bytes of a world file back into a world image. Every field is
 // checked before the caller may install any of it, so a bad file never loads
 // half a world.
+#include <cstdint>
 #include <cstring>
 
 #include "snapshot/snapshot_format.h"
 
 #include "snapshot/crc32.h"
+#include "snapshot/snapshot.h"
 
 #include "core/display_setup.h"
 #include "core/parameters.h"
@@ -49,6 +51,7 @@ bool Fail(std::string& message, std::string text) {
 }
 
 std::string Str(long long v) { return std::to_string(v); }
+std::string UStr(std::uint64_t v) { return std::to_string(v); }
 
 // Magic, version and length: what a file must get right before anything else is read.
 bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& length, std::string& message) {
@@ -123,20 +126,73 @@ bool CheckScreen(const WorldImage& image, WorldScreen& screen, std::string& mess
   return true;
 }
 
-bool CheckCounters(const WorldImage& image, std::uint32_t length, std::string& message) {
-  // The totals are only shown, never read by the world, and a narrower counter
-  // may have rolled over before it was saved; they are taken as they are.
-  if (image.extinctions < 0) return Fail(message, "has a negative number of extinctions");
-  if ((image.extinctions == 0) != (image.firstExtinctionTick == 0) || image.firstExtinctionTick > image.tick)
-    return Fail(message, "has a first extinction at tick " + Str(static_cast<long long>(image.firstExtinctionTick)) +
-                             " that does not fit its " + Str(image.extinctions) + " extinctions in " +
-                             Str(static_cast<long long>(image.tick)) + " ticks");
+// Every tick adds at most one extinction, and at most 100 deaths and fewer
+// fissions, so the counters grow no faster than the tick; they are 64 bits wide
+// and never roll over. The tick's own bound keeps each of these sums far from
+// overflowing.
+bool CheckTick(const WorldImage& image, std::string& message) {
+  if (image.tick > kLastWorldTick)
+    return Fail(message, "has tick " + UStr(image.tick) + ", past " + UStr(kLastWorldTick) +
+                             ", the last a world counts to");
+  return true;
+}
+
+bool CheckTotal(const char* name, std::int64_t total, std::uint64_t tick, std::string& message) {
+  const std::uint64_t most = static_cast<std::uint64_t>(kMaxBugs) * tick;
+  if (total >= 0 && static_cast<std::uint64_t>(total) <= most) return true;
+  return Fail(message, "has " + std::string(name) + " " + Str(total) + ", outside 0.." + UStr(most) + ", " +
+                           Str(kMaxBugs) + " for each of its " + UStr(tick) + " ticks");
+}
+
+bool CheckExtinctions(const WorldImage& image, std::string& message) {
+  const std::uint64_t first = image.firstExtinctionTick, tick = image.tick;
+  if (image.extinctions < 0) return Fail(message, "has extinctions " + Str(image.extinctions) + ", below 0");
+  if (image.extinctions == 0) {
+    if (first == 0) return true;
+    return Fail(message, "has its first extinction at tick " + UStr(first) + " but extinctions 0");
+  }
+  if (first == 0) return Fail(message, "has extinctions " + Str(image.extinctions) + " but no tick of the first");
+  if (first > tick)
+    return Fail(message, "has its first extinction at tick " + UStr(first) + ", after its tick " + UStr(tick));
+  if (static_cast<std::uint64_t>(image.extinctions) > tick - first + 1)
+    return Fail(message, "has extinctions " + Str(image.extinctions) + " from tick " + UStr(first) + " to tick " +
+                             UStr(tick) + ", more than one a tick");
+  return true;
+}
+
+// A world starts with at least one bug, and only an extinction empties it.
+bool CheckPopulation(const WorldImage& image, std::uint32_t length, std::string& message) {
   if (image.population > kMaxBugs) return Fail(message, "has " + Str(image.population) + " bugs, more than " + Str(kMaxBugs));
-  if (image.random.position > 624)
-    return Fail(message, "has a generator position " + Str(image.random.position) + ", past its 624 words");
+  if (image.population == 0 && image.extinctions == 0)
+    return Fail(message, "has no live bug but extinctions 0");
   if (length != SnapshotBytes(image.population, image.width, image.height))
     return Fail(message, "is " + Str(length) + " bytes long, which does not fit " + Str(image.population) + " bugs on a " +
                              Str(image.width) + "x" + Str(image.height) + " screen");
+  return true;
+}
+
+bool CheckCounters(const WorldImage& image, std::uint32_t length, std::string& message) {
+  if (!CheckTick(image, message) || !CheckTotal("totalFissions", image.totalFissions, image.tick, message) ||
+      !CheckTotal("totalDied", image.totalDied, image.tick, message) || !CheckExtinctions(image, message))
+    return false;
+  // Only raised from 1, and only to a fission's generation.
+  if (image.currentGeneration < 1)
+    return Fail(message, "has currentGeneration " + Str(image.currentGeneration) + ", below 1");
+  if (image.random.position > 624)
+    return Fail(message, "has a generator position " + Str(image.random.position) + ", past its 624 words");
+  return CheckPopulation(image, length, message);
+}
+
+// A bug's generation is 1 or a fission's, which raised currentGeneration to it.
+// It falls below 1 only by running past 32767, which currentGeneration then holds.
+bool CheckGeneration(const Bug& bug, const std::string& name, const WorldImage& image, std::string& message) {
+  if (bug.generation > image.currentGeneration)
+    return Fail(message, "has " + name + " of generation " + Str(bug.generation) + ", above currentGeneration " +
+                             Str(image.currentGeneration));
+  if (bug.generation < 1 && image.currentGeneration != INT16_MAX)
+    return Fail(message, "has " + name + " of generation " + Str(bug.generation) +
+                             ", below 1 while currentGeneration " + Str(image.currentGeneration) +
+                             " has not reached 32767");
   return true;
 }
 
@@ -151,7 +207,7 @@ bool CheckBug(const Bug& bug, int slot, const WorldImage& image, std::string& me
     return Fail(message, "has " + name + " heading " + Str(bug.direction) + ", outside 0..5");
   if (bug.energy < -1 || bug.energy > 1500)
     return Fail(message, "has " + name + " with energy " + Str(bug.energy) + ", outside -1..1500");
-  return true;
+  return CheckGeneration(bug, name, image, message);
 }
 
 void ReadBug(Reader& r, Bug& bug) {

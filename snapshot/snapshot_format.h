@@ -28,11 +28,11 @@ struct WorldImage {
   WorldParameters world{};
   std::int16_t graphMode = 0;
   std::int16_t width = 0, height = 0;
-  std::uint64_t tick = 0;        // ticks run since the world started
-  std::int64_t totalFissions = 0, totalDied = 0;
-  std::int64_t extinctions = 0;
+  std::uint64_t tick = 0;        // ticks run since the world started, 0..kLastWorldTick
+  std::int64_t totalFissions = 0, totalDied = 0;  // each at most 100 a tick
+  std::int64_t extinctions = 0;                    // at most one a tick
   std::uint64_t firstExtinctionTick = 0;  // 0 while there was none
-  std::int16_t currentGeneration = 1;
+  std::int16_t currentGeneration = 1;     // 1.., at least every live bug's generation
   std::uint8_t population = 0;
   BugTable table{};              // slots 1..population
   RandomState random{};

@@ -69,10 +69,27 @@ void InstallImage(SnapshotRun& run) {
 
 }  // namespace
 
-bool SaveSnapshot(const std::string& path, const SnapshotRun& run, std::string& message) {
+std::size_t EncodeRunningWorld(const SnapshotRun& run, const std::uint8_t*& bytes) {
   ImageOfWorld(run);
-  const std::size_t size = EncodeSnapshot(image, fileBytes);
-  return WriteFileAtomically(path, fileBytes, size, message);
+  bytes = fileBytes;
+  return EncodeSnapshot(image, fileBytes);
+}
+
+bool SaveSnapshot(const std::string& path, const SnapshotRun& run, std::string& message) {
+  const std::uint8_t* bytes = nullptr;
+  const std::size_t size = EncodeRunningWorld(run, bytes);
+  return WriteFileAtomically(path, bytes, size, message);
+}
+
+bool ReadSnapshotBytes(const std::uint8_t* data, std::size_t size, const std::string& name, WorldParameters& saved,
+                       std::string& message) {
+  if (!DecodeSnapshot(data, size, image, message)) {
+    message = name + ": " + message;
+    return false;
+  }
+  readPath = name;
+  saved = image.world;
+  return true;
 }
 
 bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& message) {
@@ -82,13 +99,7 @@ bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& 
     message = path + ": is larger than any world file";
     return false;
   }
-  if (!DecodeSnapshot(fileBytes, size, image, message)) {
-    message = path + ": " + message;
-    return false;
-  }
-  readPath = path;
-  saved = image.world;
-  return true;
+  return ReadSnapshotBytes(fileBytes, size, path, saved, message);
 }
 
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {

@@ -11,6 +11,8 @@
 
 #include <zlib.h>
 
+#include "snapshot/snapshot.h"
+#include "snapshot/snapshot_format.h"
 #include "tests/lab/run_lab.h"
 
 namespace {
@@ -248,14 +250,92 @@ TEST(Resume, WorldSavedOnOnePathResumesOnTheOther) {
   EXPECT_EQ(Shell(lab + "--load " + tmp / "plain" + " --ticks 900 --dump"), straight);
 }
 
+namespace {
+
+struct PinnedWorld {
+  const char* name;
+  const char* flags;
+  std::size_t size;
+  std::uint32_t crc;  // of every byte before the file's own checksum
+  bool countersSet;   // every counter past its start, so that each field's bytes are pinned
+};
+
+void PrintTo(const PinnedWorld& c, std::ostream* out) { *out << c.name; }
+
+}  // namespace
+
 // The file of a seeded world, pinned by its length and CRC-32: a change to the
 // encoding (or to the world) shows here first. An older reader's files must stay
 // readable, so a change to the format needs a new version, not a new CRC here.
-TEST(Resume, SeededWorldFileKeepsItsBytes) {
+// The CRC is taken before the file's own checksum: over the whole file, checksum
+// included, every sound file gives the same value.
+class SeededWorldFile : public testing::TestWithParam<PinnedWorld> {};
+
+TEST_P(SeededWorldFile, KeepsItsBytes) {
+  const PinnedWorld& c = GetParam();
   const Scratch tmp;
-  ASSERT_EQ(RunLab("--seed 1 --adapter cga --bugs 10 --ticks 300 --save " + tmp / "w").status, 0);
+  ASSERT_EQ(RunLab(std::string(c.flags) + " --save " + tmp / "w").status, 0);
   const std::string bytes = ReadWholeFile(tmp / "w");
-  EXPECT_EQ(bytes.size(), 130766u);
-  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-  EXPECT_EQ(crc, 0x2144df1cu);
+  ASSERT_EQ(bytes.size(), c.size);
+  const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+  EXPECT_EQ(crc32(0, data, static_cast<uInt>(bytes.size() - 4)), c.crc);
+  EXPECT_EQ(crc32(0, data, static_cast<uInt>(bytes.size())), 0x2144df1cu);  // its checksum fits
+  if (!c.countersSet) return;
+  WorldImage image;
+  std::string message;
+  ASSERT_TRUE(DecodeSnapshot(data, bytes.size(), image, message)) << message;
+  EXPECT_GT(image.totalFissions, 0);
+  EXPECT_GT(image.totalDied, 0);
+  EXPECT_GT(image.extinctions, 0);
+  EXPECT_GT(image.firstExtinctionTick, 0u);
+  EXPECT_GT(image.currentGeneration, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, SeededWorldFile,
+    testing::Values(PinnedWorld{"Young", "--seed 1 --adapter cga --bugs 10 --ticks 300", 130766, 0x52e4fa82u, false},
+                    // Died out once, refilled, and has since split and lost bugs again.
+                    PinnedWorld{"AfterAnExtinction",
+                                "--seed 5 --adapter cga --bugs 10 --standard 10 --multiplier 2 --rate 20 --new 10 "
+                                "--ticks 9000",
+                                130928, 0x7ade3992u, true}),
+    [](const testing::TestParamInfo<PinnedWorld>& c) { return std::string(c.param.name); });
+
+namespace {
+
+// The world file at path with its tick set to `tick`, sealed again.
+void SetSavedTick(const std::string& path, std::uint64_t tick) {
+  std::string bytes = ReadWholeFile(path);
+  for (int i = 0; i < 8; ++i) bytes[39 + i] = static_cast<char>(tick >> (8 * i));
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size() - 4));
+  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fclose(f);
+}
+
+}  // namespace
+
+// The saved tick and --ticks together stop at the last tick a world counts to;
+// one tick more is refused before anything runs or is written.
+TEST(Resume, TicksPastTheLastTickAreRefusedBeforeTheRun) {
+  const Scratch tmp;
+  ASSERT_EQ(RunLab("--seed 1 --adapter cga --bugs 10 --ticks 10 --save " + tmp / "w").status, 0);
+  SetSavedTick(tmp / "w", kLastWorldTick - 5);
+  const LabOutput last = RunLab("--load " + tmp / "w" + " --ticks 5 --dump");
+  ASSERT_EQ(last.status, 0) << last.text;
+  EXPECT_EQ(last.text.substr(0, last.text.find('\n')), "tick 1000000000000000");
+
+  const LabOutput past = RunLab("--load " + tmp / "w" + " --ticks 6 --dump --save " + tmp / "after");
+  EXPECT_EQ(past.status, 2);
+  EXPECT_EQ(past.text,
+            "vantrel-lab: --ticks: 6 more would take the world from tick 999999999999995 past tick "
+            "1000000000000000, the last a world counts to\n");
+  EXPECT_NE(access((tmp / "after").c_str(), F_OK), 0);
+
+  // At the last tick, a world may still be resumed for no tick at all.
+  SetSavedTick(tmp / "w", kLastWorldTick);
+  EXPECT_EQ(RunLab("--load " + tmp / "w" + " --ticks 0").status, 0);
+  EXPECT_EQ(RunLab("--load " + tmp / "w" + " --ticks 1").status, 2);
 }

@@ -1,78 +1,16 @@
-// The world file's encoding: a round trip, and every way a file can be bad.
+// The world file's encoding: a round trip, and every field at the place the
+// format's manual page gives it. The reader's checks: snapshot_decode_test.cpp.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstring>
-#include <functional>
+#include <set>
 #include <vector>
 
-#include "platform/video.h"
-#include "snapshot/snapshot_format.h"
-
-namespace {
-
-// A small CGA world with two bugs, food and a starving bug's pixel on page 0
-// and a line of text on page 1.
-struct SmallWorld {
-  std::vector<std::uint8_t> page0, page1;
-  WorldImage image;
-  SmallWorld() : page0(320 * 200, 0), page1(320 * 200, 0) {
-    image.world = {2, 50, 10, 100, false, 20, kCga, 77};
-    image.graphMode = 3;
-    image.width = 320;
-    image.height = 200;
-    image.tick = 1234;
-    image.totalFissions = 70000;
-    image.totalDied = 3;
-    image.extinctions = 1;
-    image.firstExtinctionTick = 900;
-    image.currentGeneration = 4;
-    image.population = 2;
-    image.table[1] = Bug{1, 1, 0, {-2, -1, 0, 1, 2, 127}, 5, 1500, 3};
-    image.table[2] = Bug{318, 198, 5, {-128, 0, 0, 0, 0, 0}, 32000, -1, 1};
-    for (std::uint32_t i = 0; i < 624; ++i) image.random.words[i] = i * 2654435761u;
-    image.random.position = 624;
-    page0[5] = 2;
-    page0[6] = 3;
-    page0[7] = 4;
-    page1[320 * 10 + 10] = 3;
-    image.pages[0] = page0.data();
-    image.pages[1] = page1.data();
-  }
-  std::vector<std::uint8_t> Bytes() const {
-    std::vector<std::uint8_t> out(SnapshotBytes(image.population, image.width, image.height));
-    EXPECT_EQ(EncodeSnapshot(image, out.data()), out.size());
-    return out;
-  }
-};
-
-void Reseal(std::vector<std::uint8_t>& bytes) {
-  const auto crc = static_cast<std::uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size() - 4)));
-  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
-}
-
-void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, int value) {
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::string Decode(const std::vector<std::uint8_t>& bytes) {
-  WorldImage image;
-  std::string message;
-  if (DecodeSnapshot(bytes.data(), bytes.size(), image, message)) return "ok";
-  return message;
-}
-
-constexpr std::size_t kParameters = 16;  // first field after magic, version, length
-constexpr std::size_t kFirstBug = kSnapshotHeaderBytes;
-constexpr std::size_t kPages = kSnapshotHeaderBytes + 2 * kSnapshotBugBytes;
-
-}  // namespace
+#include "tests/snapshot/world_bytes.h"
 
 TEST(SnapshotFormat, RoundTripKeepsEveryField) {
-  const SmallWorld world;
-  const std::vector<std::uint8_t> bytes = world.Bytes();
+  SmallWorld world;
+  const FileBytes bytes = world.Bytes();
   WorldImage back;
   std::string message;
   ASSERT_TRUE(DecodeSnapshot(bytes.data(), bytes.size(), back, message)) << message;
@@ -81,13 +19,13 @@ TEST(SnapshotFormat, RoundTripKeepsEveryField) {
   EXPECT_EQ(back.table[2].age, 32000);
   EXPECT_EQ(back.table[2].genes[0], -128);
   EXPECT_EQ(back.random.words[623], 623 * 2654435761u);
-  std::vector<std::uint8_t> again(bytes.size());
+  FileBytes again(bytes.size());
   EncodeSnapshot(back, again.data());
   EXPECT_EQ(again, bytes);
 }
 
 TEST(SnapshotFormat, FieldsAreLittleEndianAtFixedPlaces) {
-  const std::vector<std::uint8_t> bytes = SmallWorld().Bytes();
+  const FileBytes bytes = SmallWorld().Bytes();
   EXPECT_EQ(std::memcmp(bytes.data(), "VANTRELW", 8), 0);
   EXPECT_EQ(bytes[8], 1);  // version
   EXPECT_EQ(bytes[12] | bytes[13] << 8 | bytes[14] << 16 | bytes[15] << 24, static_cast<int>(bytes.size()));
@@ -101,75 +39,139 @@ TEST(SnapshotFormat, RestartingWorldMayCarryAnyNewCount) {
   SmallWorld world;
   world.image.world.restart = true;
   world.image.world.newCount = 0;
-  const std::vector<std::uint8_t> bytes = world.Bytes();
-  EXPECT_EQ(Decode(bytes), "ok");
+  EXPECT_EQ(Decode(world.Bytes()), "ok");
 }
 
-// A 16-bit total that rolled over before the world was saved is kept as it was.
-TEST(SnapshotFormat, RolledOverTotalsAreKept) {
-  SmallWorld world;
-  world.image.totalFissions = -7698;
-  const std::vector<std::uint8_t> bytes = world.Bytes();
+namespace {
+
+// A world every field of which holds a value of its own, none 0, with as many
+// bytes set as its range allows, so that two fields swapped or a byte out of
+// order shows. It is a world the reader accepts.
+struct DistinctWorld : SmallWorld {
+  DistinctWorld() {
+    image.world = {7, 61, 12, 83, true, 37, kAtt400, 0x9abcdef1u};
+    image.graphMode = 3;
+    image.width = 320;
+    image.height = 200;
+    image.tick = 0x0003040506070809u;
+    image.totalFissions = 0x0013141516171819;
+    image.totalDied = 0x0023242526272829;
+    image.extinctions = 0x0000313233343536;
+    image.firstExtinctionTick = 0x0002030405060708u;
+    image.currentGeneration = 0x2a3b;
+    image.population = 2;
+    image.table[1] = Bug{0x0105, 0x0096, 4, {-3, 5, -7, 9, -11, 13}, 0x1357, 0x0421, 0x0777};
+    image.table[2] = Bug{0x00e1, 0x00bb, 2, {17, -19, 23, -29, 31, -37}, -0x2468, 0x05dc, 0x1a2b};
+    for (std::uint32_t i = 0; i < 624; ++i) image.random.words[i] = 0x01000193u * (i + 1) ^ 0x5a5a5a5au;
+    image.random.position = 0x0123;
+  }
+};
+
+// A field as the manual page gives it, and the value it holds in DistinctWorld.
+struct FieldCase {
+  const char* name;
+  std::size_t offset;
+  int bytes;
+  std::uint64_t (*read)(const WorldImage&);  // the field of an image, as its bytes hold it
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
+
+std::uint64_t LittleEndian(const FileBytes& bytes, std::size_t at, int width) {
+  std::uint64_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+// The value of a field of `width` bytes as its bytes hold it.
+std::uint64_t Truncated(std::int64_t value, int width) {
+  return width == 8 ? static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value) & ((1ull << (8 * width)) - 1);
+}
+
+#define FIELD(name, offset, width, expr) \
+  FieldCase { name, offset, width, [](const WorldImage& i) -> std::uint64_t { return Truncated(expr, width); } }
+
+// i is the image; every row reads one field of it.
+const FieldCase kHeader[] = {
+    FieldCase{"Version", 8, 4, [](const WorldImage&) -> std::uint64_t { return kSnapshotVersion; }},
+    FIELD("Length", 12, 4, static_cast<std::int64_t>(SnapshotBytes(i.population, i.width, i.height))),
+    FIELD("Adapter", 16, 2, i.world.adapter),
+    FIELD("GraphMode", 18, 2, i.graphMode),
+    FIELD("Width", 20, 2, i.width),
+    FIELD("Height", 22, 2, i.height),
+    FIELD("Seed", 24, 4, i.world.seed),
+    FIELD("InitialBugs", 28, 2, i.world.bugs),
+    FIELD("Standard", 30, 2, i.world.standard),
+    FIELD("Multiplier", 32, 2, i.world.multiplier),
+    FIELD("Rate", 34, 2, i.world.rate),
+    FIELD("Restart", 36, 1, i.world.restart ? 1 : 0),
+    FIELD("NewCount", 37, 2, i.world.newCount),
+    FIELD("Tick", 39, 8, static_cast<std::int64_t>(i.tick)),
+    FIELD("TotalFissions", 47, 8, i.totalFissions),
+    FIELD("TotalDied", 55, 8, i.totalDied),
+    FIELD("Extinctions", 63, 8, i.extinctions),
+    FIELD("FirstExtinctionTick", 71, 8, static_cast<std::int64_t>(i.firstExtinctionTick)),
+    FIELD("CurrentGeneration", 79, 2, i.currentGeneration),
+    FIELD("Population", 81, 1, i.population),
+    FIELD("FirstGeneratorWord", 82, 4, i.random.words[0]),
+    FIELD("SecondGeneratorWord", 86, 4, i.random.words[1]),
+    FIELD("LastGeneratorWord", 82 + 623 * 4, 4, i.random.words[623]),
+    FIELD("GeneratorPosition", 2578, 4, i.random.position),
+    // The bug records, from offset 2582, 18 bytes each.
+    FIELD("Bug1X", 2582, 2, i.table[1].x),
+    FIELD("Bug1Y", 2584, 2, i.table[1].y),
+    FIELD("Bug1Heading", 2586, 2, i.table[1].direction),
+    FIELD("Bug1Gene1", 2588, 1, i.table[1].genes[0]),
+    FIELD("Bug1Gene2", 2589, 1, i.table[1].genes[1]),
+    FIELD("Bug1Gene6", 2593, 1, i.table[1].genes[5]),
+    FIELD("Bug1Age", 2594, 2, i.table[1].age),
+    FIELD("Bug1Energy", 2596, 2, i.table[1].energy),
+    FIELD("Bug1Generation", 2598, 2, i.table[1].generation),
+    FIELD("Bug2X", 2600, 2, i.table[2].x),
+    FIELD("Bug2Age", 2612, 2, i.table[2].age),
+    FIELD("Bug2Generation", 2616, 2, i.table[2].generation),
+};
+
+#undef FIELD
+
+}  // namespace
+
+class SnapshotHeaderField : public testing::TestWithParam<FieldCase> {};
+
+// The encoder puts the field where the manual page says, and the reader takes
+// it from there into the same field.
+TEST_P(SnapshotHeaderField, SitsAtItsOffset) {
+  const FieldCase& c = GetParam();
+  DistinctWorld world;
+  const FileBytes bytes = world.Bytes();
+  const std::uint64_t value = c.read(world.image);
+  EXPECT_NE(value, 0u);
+  EXPECT_EQ(LittleEndian(bytes, c.offset, c.bytes), value);
   WorldImage back;
   std::string message;
   ASSERT_TRUE(DecodeSnapshot(bytes.data(), bytes.size(), back, message)) << message;
-  EXPECT_EQ(back.totalFissions, -7698);
+  EXPECT_EQ(c.read(back), value);
 }
 
-struct BadFile {
-  const char* name;
-  std::function<void(std::vector<std::uint8_t>&)> damage;
-  bool reseal;  // recompute the checksum, so that the damage itself is what the reader finds
-  const char* message;
-};
+INSTANTIATE_TEST_SUITE_P(Fields, SnapshotHeaderField, testing::ValuesIn(kHeader),
+                         [](const testing::TestParamInfo<FieldCase>& c) { return std::string(c.param.name); });
 
-void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
-
-class SnapshotBadFile : public testing::TestWithParam<BadFile> {};
-
-TEST_P(SnapshotBadFile, IsRefusedWithOneLine) {
-  std::vector<std::uint8_t> bytes = SmallWorld().Bytes();
-  GetParam().damage(bytes);
-  if (GetParam().reseal) Reseal(bytes);
-  const std::string message = Decode(bytes);
-  EXPECT_EQ(message, GetParam().message);
-  EXPECT_EQ(message.find('\n'), std::string::npos);
+// Two fields of one value would let a swap of them pass the table above.
+TEST(SnapshotFormat, TheDistinctWorldsFieldsAllDiffer) {
+  DistinctWorld world;
+  std::set<std::uint64_t> values;
+  for (const FieldCase& c : kHeader)
+    if (std::string(c.name) != "Version" && std::string(c.name) != "Restart") values.insert(c.read(world.image));
+  EXPECT_EQ(values.size(), std::size(kHeader) - 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SnapshotBadFile,
-    testing::Values(
-        BadFile{"Empty", [](auto& b) { b.clear(); }, false, "is empty"},
-        BadFile{"WrongMagic", [](auto& b) { b[0] = 'X'; }, false, "is not a vantrel world file"},
-        BadFile{"TextFile", [](auto& b) { b.assign({'h', 'i', '\n'}); }, false, "is not a vantrel world file"},
-        BadFile{"CutInMagic", [](auto& b) { b.resize(5); }, false, "is cut off after 5 bytes"},
-        BadFile{"NewerVersion", [](auto& b) { b[8] = 2; }, false,
-                "has format version 2, newer than this program reads (1)"},
-        BadFile{"VersionZero", [](auto& b) { b[8] = 0; }, false, "has format version 0, which no program writes"},
-        BadFile{"CutOff", [](auto& b) { b.resize(b.size() - 1000); }, false, "is cut off: 129622 of its 130622 bytes"},
-        BadFile{"TrailingBytes", [](auto& b) { b.push_back(0); }, false, "has 1 bytes after its end"},
-        BadFile{"ImpossibleLength", [](auto& b) { b[15] = 0x7f; }, false,
-                "claims a length of 2130837054 bytes, which no world has"},
-        BadFile{"ChecksumMismatch", [](auto& b) { b[kPages + 100] ^= 2; }, false,
-                "fails its checksum: the file is damaged"},
-        BadFile{"UnknownAdapter", [](auto& b) { Put16(b, kParameters, 11); }, true,
-                "names adapter 11, which does not exist"},
-        BadFile{"ScreenOfAnotherAdapter", [](auto& b) { Put16(b, kParameters, 9); }, true,
-                "has a 320x200 screen in mode 3, but its adapter runs at 640x350 in mode 1"},
-        BadFile{"MultiplierOutOfRange", [](auto& b) { Put16(b, kParameters + 16, 50); }, true,
-                "has multiplier 50, outside 1..49"},
-        BadFile{"StandardZero", [](auto& b) { Put16(b, kParameters + 14, 0); }, true,
-                "has standard 0, outside 1..100"},
-        BadFile{"RestartByte", [](auto& b) { b[kParameters + 20] = 2; }, true,
-                "has a restart flag of 2, not 0 or 1"},
-        BadFile{"BugOutsideScreen", [](auto& b) { Put16(b, kFirstBug, 319); }, true,
-                "has bug 1 at (319,1), outside the 320x200 screen"},
-        BadFile{"BugAtEdge", [](auto& b) { Put16(b, kFirstBug + 2, 0); }, true,
-                "has bug 1 at (1,0), outside the 320x200 screen"},
-        BadFile{"BadHeading", [](auto& b) { Put16(b, kFirstBug + kSnapshotBugBytes + 4, 6); }, true,
-                "has bug 2 heading 6, outside 0..5"},
-        BadFile{"ColourTheModeLacks", [](auto& b) { b[kPages + 9] = 7; }, true,
-                "has colour index 7 at (9,0) of page 0, which this screen never shows there"},
-        BadFile{"ColourOnStatisticsPage", [](auto& b) { b[kPages + 320 * 200 + 1] = 2; }, true,
-                "has colour index 2 at (1,0) of page 1, which this screen never shows there"}),
-    [](const testing::TestParamInfo<BadFile>& c) { return c.param.name; });
+// The pages follow the last bug record, page 0 first, row by row.
+TEST(SnapshotFormat, PagesFollowTheBugsRowByRow) {
+  DistinctWorld world;
+  FileBytes bytes = world.Bytes();
+  const std::size_t pages = kSnapshotHeaderBytes + 2 * kSnapshotBugBytes;
+  EXPECT_EQ(bytes[pages + 5], 2);
+  EXPECT_EQ(bytes[pages + 7], 4);
+  EXPECT_EQ(bytes[pages + 320 * 200 + 320 * 10 + 10], 3);
+  EXPECT_EQ(bytes.size(), pages + 2 * 320 * 200 + kSnapshotCrcBytes);
+}

@@ -15,6 +15,7 @@
 #include "platform/video.h"
 #include "population/tick.h"
 #include "snapshot/snapshot.h"
+#include "snapshot/snapshot_format.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -97,6 +98,24 @@ TEST(SnapshotWorld, BadFileLeavesTheRunningWorldAlone) {
   EXPECT_EQ(message, path + ": fails its checksum: the file is damaged");
   EXPECT_TRUE(Capture() == before);
   EXPECT_EQ(maxX, 639);
+  std::remove(path.c_str());
+  rmdir(dir);
+}
+
+// A file longer than the largest world is not read past that room.
+TEST(SnapshotWorld, FileLargerThanAnyWorldIsRefused) {
+  char dir[] = "/tmp/snapshot-world-test-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/big.world";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::vector<std::uint8_t> bytes(kSnapshotMaxBytes + 1, 0);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fclose(f);
+  SnapshotRun run;
+  std::string message;
+  EXPECT_FALSE(LoadSnapshot(path, SnapshotBranch{}, run, message));
+  EXPECT_EQ(message, path + ": is larger than any world file");
   std::remove(path.c_str());
   rmdir(dir);
 }
