@@ -34,6 +34,7 @@ test('ALinkWithTheAnswersStartsTheWorldWithoutTyping', async () => {
     assert.equal(dump, web.labDump([...web.flagsOf(world), '--ticks', String(web.dumpTick(dump))]),
                  `the page's world differs from vantrel-lab ${web.flagsOf(world).join(' ')}`);
     // The page's link is the address again, in the page's order.
+    await web.waitFor(page, 'the link to this world', () => !document.getElementById('share').hidden);
     const { seed, adapter, bugs, standard, multiplier, rate } = world;
     const ending = world.restart ? { restart: 'yes' } : { new: world.new };
     assert.equal(await page.$eval('#share', a => a.getAttribute('href')),

@@ -36,6 +36,7 @@ test('ABadAnswerIsAskedAgainAndTheWorldOpensWithAboutATenthFood', async () => {
 
   const state = await web.pageState(page);
   assert.match(state.caption, /seed 3\b/);
+  await web.waitFor(page, 'the link to this world', () => !document.getElementById('share').hidden);
   assert.match(await page.$eval('#share', a => a.getAttribute('href')), /[?&]seed=3\b/);
 
   // The world at its first ticks: about one pixel in ten is food, and 20 bugs of 3x3.
