@@ -73,36 +73,67 @@ bool SaveFromPanel(std::string& said) {
   return true;
 }
 
-}  // namespace
-
-int RunProgram(const std::string& loadPath) {
+void StartRun() {
   InitConsole();
   SetPanelFeed(FillPanelReadout);
   SetPanelSaveAction(SaveFromPanel);
-  WorldParameters world{};
-  std::string message;
-  if (loadPath.empty()) current = SetUpFromDialog(world);
-  else if (!ResumeFromFile(loadPath, current, world, message)) return FailWith(message);
+}
+
+// Extinction with a restart asked for: back to the dialog in text mode,
+// where nothing typed while the world ran may answer a question.
+void RestartIfDiedOut(WorldParameters& world) {
+  if (population != 0) return;
+  CloseGraph();
+  DropTypedAhead();
+  current = SetUpFromDialog(world);
+}
+
+// One look at the keyboard; false when Esc ends the program.
+bool AnswerKey() {
+  if (!KeyPressed()) return true;
+  lastKey = ReadKey();
+  if (lastKey == 27) return false;
+  if (HasStatisticsPage(graphDriver)) ShowStatistics();
+  return true;
+}
+
+// A held world still answers its keys; each poll waits briefly for the window.
+bool AnswerKeysWhileHeld() {
+  while (WorldHeld())
+    if (!AnswerKey()) return false;
+  return true;
+}
+
+int RunWorlds(WorldParameters& world) {
   for (;;) {
     SimulationTick(bugs, population, maxX, maxY);
     ++current.tick;
     NoteTick();
     if (current.firstExtinctionTick == 0 && extinctions > 0) current.firstExtinctionTick = current.tick;
-    if (population == 0) {
-      // Extinction with a restart asked for: back to the dialog in text mode,
-      // where nothing typed while the world ran may answer a question.
-      CloseGraph();
-      DropTypedAhead();
-      current = SetUpFromDialog(world);
-    }
+    RestartIfDiedOut(world);
     TickDone();
-    // A held world still answers its keys; each poll waits briefly for the window.
-    do {
-      if (KeyPressed()) {
-        lastKey = ReadKey();
-        if (lastKey == 27) return End(current, world);
-        if (HasStatisticsPage(graphDriver)) ShowStatistics();
-      }
-    } while (WorldHeld());
+    if (!AnswerKey() || !AnswerKeysWhileHeld()) return End(current, world);
   }
+}
+
+}  // namespace
+
+int RunProgram(const std::string& loadPath) {
+  StartRun();
+  WorldParameters world{};
+  std::string message;
+  if (loadPath.empty()) current = SetUpFromDialog(world);
+  else if (!ResumeFromFile(loadPath, current, world, message)) return FailWith(message);
+  return RunWorlds(world);
+}
+
+int RunProgramFrom(const WorldParameters& started, const SnapshotRun& run) {
+  StartRun();
+  WorldParameters world = started;
+  current = run;
+  StartPanelFeed(world, static_cast<std::int64_t>(run.tick));
+  RestartIfDiedOut(world);
+  // Held from the start, the world is shown at the very tick it was given.
+  if (!AnswerKeysWhileHeld()) return End(current, world);
+  return RunWorlds(world);
 }

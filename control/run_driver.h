@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/world_parameters.h"
+#include "snapshot/snapshot.h"
 
 // Reads VANTREL_ADAPTER, VANTREL_SEED, VANTREL_TPS, VANTREL_CPU, VANTREL_SAVE
 // and VANTREL_PANEL; false with a one-line message naming the setting when one
@@ -18,3 +19,7 @@ WorldParameters RunSetup();
 // ends the program at once with one line and exit code 1. When VANTREL_SAVE
 // names a file, the world is saved there as the program ends.
 int RunProgram(const std::string& loadPath = "");
+// The same for a first world that the caller started and perhaps ran on (the
+// web page's link with the answers, or to a moment): the program goes on from
+// it as from its own, and shows it held at its tick when the user holds the world.
+int RunProgramFrom(const WorldParameters& world, const SnapshotRun& run);

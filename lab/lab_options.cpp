@@ -2,8 +2,10 @@
 // dialog's questions, so both accept the same ranges.
 #include "lab/lab_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 #include "core/parameters.h"
 #include "platform/video.h"
@@ -191,6 +193,8 @@ std::string MakeUsage() {
       "ticks, ticks_run and extinct_tick count from the tick it was started at, so a\n"
       "resumed run's line is the line of the straight run.\n"
       "\n"
+      "Each flag is given at most once.\n"
+      "\n"
       "Exit status: 0 done; 1 the run failed (graphics mode; writing a file or\n"
       "standard output, which ends the run with one line naming it); 2 a bad flag,\n"
       "an output that cannot be written, or a bad --load file; 130 or 143 stopped by\n"
@@ -215,11 +219,18 @@ bool CheckTicksFrom(std::uint64_t tick, long long ticks, std::string& message) {
 ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::string& message) {
   Parser p(argc, argv, message);
   bool restartGiven = false, newGiven = false, bugsGiven = false, adapterGiven = false;
+  std::vector<std::string> given;
   while (!p.Done()) {
     const std::string flag = p.Flag();
     bool ok = true;
     if (flag == "--help" || flag == "-h") return ParseResult::kHelp;
     if (flag == "--version") return ParseResult::kVersion;
+    // Which of two values was meant cannot be known, so neither is taken.
+    if (std::find(given.begin(), given.end(), flag) != given.end()) {
+      message = flag + ": given twice; give each flag once";
+      return ParseResult::kError;
+    }
+    given.push_back(flag);
     if (const WorldParameter* parameter = FindParameter(flag)) {
       if (parameter->yesNo) options.world.restart = restartGiven = true;
       else ok = p.Parameter(*parameter, options.world);

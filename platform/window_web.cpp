@@ -1,14 +1,19 @@
-// The web backend: shows the visual page on the page's canvas and turns the
-// page's key events into PC key codes. The program keeps its own loop; at every
-// frame it shows, it hands the browser a turn (through Asyncify), so the tab
-// stays alive while the world runs. The only file that knows about the canvas.
+// The web backend: shows the visual page on the page's canvas, turns the
+// page's key events into PC key codes, and does what the page's buttons ask of
+// the world. The program keeps its own loop; at every frame it shows, and at
+// least every few tens of milliseconds between frames, it hands the browser a
+// turn (through Asyncify), so the tab stays alive while the world runs. The
+// only file that knows about the canvas.
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/keymap.h"
+#include "platform/panel_local.h"
 #include "platform/platform_local.h"
+#include "platform/polled_clock.h"
 #include "platform/window_layout.h"
 
 // What the page (web/page.js) does for the program.
@@ -37,16 +42,12 @@ constexpr int kIdleWaitMs = 8;  // a key wait looks at the keys this often
 
 bool dirty = true;
 double lastPresent = 0;
+double lastTurn = 0;   // when the browser last had its turn
 double frameCost = 0;  // the world's time a frame takes: drawing it and the browser's turn, smoothed
 double rateStart = 0;
 long ticksThisSecond = 0;
 std::string shownCaption;
-
-// The clock is a call out to the page; a fast world reads it only every few
-// polls, as many as keep the reads about a tenth of a millisecond apart.
-int pollsPerClock = 1;
-int pollsToClock = 1;
-double lastClock = 0;
+PolledClock clock;
 
 void Present(double now) {
   std::uint32_t colours[256];
@@ -78,23 +79,21 @@ void UpdateCaption(double now) {
 // and at least ten a second, or the page would look frozen.
 double FrameInterval() { return std::clamp(frameCost * 8, kFrameMs, kSlowestFrameMs); }
 
-// True when this poll should look at the clock.
-bool ClockDue() {
-  if (--pollsToClock > 0) return false;
-  const double now = emscripten_get_now();
-  if (now - lastClock < 0.05) pollsPerClock = std::min(pollsPerClock * 2, 4096);
-  else if (now - lastClock > 0.2) pollsPerClock = std::max(pollsPerClock / 2, 1);
-  pollsToClock = pollsPerClock;
-  lastClock = now;
-  return true;
+// Nothing moves (a page waits for a key, or the world is held): the wait for
+// the page's events is the browser's turn.
+void Wait() {
+  PageWaitEvent(kIdleWaitMs);
+  const double now = lastTurn = clock.ReadNow();
+  if (dirty && now - lastPresent >= FrameInterval()) Present(now);
+  UpdateCaption(now);
 }
 
 }  // namespace
 
 bool Open(std::string& /*reason*/) {
   PageOpenScreen(surface::width, surface::height);
-  lastClock = rateStart = emscripten_get_now();
-  pollsPerClock = pollsToClock = 1;
+  clock = PolledClock();
+  lastTurn = rateStart = clock.Now();
   ticksThisSecond = 0;
   frameCost = 0;
   UpdateCaption(rateStart);
@@ -106,22 +105,23 @@ void Close() { PageCloseScreen(); }
 
 void Pump(std::uint64_t ticks, bool pictureChanged) {
   if (surface::visualPage == 0) ticksThisSecond += static_cast<long>(ticks);  // page 1 is the statistics
-  if (pictureChanged) {
-    dirty = true;
-    if (!ClockDue() || lastClock - lastPresent < FrameInterval()) return;
-  } else {
-    // Nothing moves (a page waits for a key): wait for the page's events.
-    PageWaitEvent(kIdleWaitMs);
-    lastClock = emscripten_get_now();
+  if (!pictureChanged) {
+    Wait();
+    return;
   }
-  const double start = lastClock;
-  if (dirty && start - lastPresent >= FrameInterval()) Present(start);
+  dirty = true;
+  if (!clock.Read()) return;
+  // A slow world may go several frame intervals between frames, never that
+  // long without a turn.
+  const double start = clock.Now();
+  const bool frameDue = start - lastPresent >= FrameInterval();
+  if (!frameDue && start - lastTurn < kBrowserTurnMs) return;
+  if (frameDue) Present(start);
   UpdateCaption(start);
-  if (!pictureChanged) return;
   // The browser paints the frame and delivers the keys in its turn.
   PageYield();
-  lastClock = emscripten_get_now();
-  frameCost = (frameCost * 3 + (lastClock - start)) / 4;
+  lastTurn = clock.ReadNow();
+  if (frameDue) frameCost = (frameCost * 3 + (lastTurn - start)) / 4;
 }
 
 void AwaitEvent() {
@@ -137,6 +137,45 @@ void AwaitEvent() {
 extern "C" EMSCRIPTEN_KEEPALIVE void WebFitScreen(int width, int height) {
   const WindowLayout layout = LayOutWindow(width, height, surface::width, surface::height, false);
   PageLayScreen(layout.picture.w, layout.picture.h, layout.prescaleX, layout.prescaleY);
+}
+
+// The page's Pause and Resume: a held world runs no tick until it is let go,
+// and answers its keys meanwhile.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebHoldWorld(int held) {
+  panel::paused = held != 0;
+  panel::stepPending = false;
+}
+
+namespace {
+std::string said;  // what the latest Save world said
+}  // namespace
+
+// The page's Save world, between two ticks: the run's own save, into the file
+// system the page then reads the file from. True when saved; WebSaid gives the
+// file's name, or why it was not saved, in one line.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveWorld() {
+  said.clear();
+  if (panel::saveAction == nullptr) {
+    said = "no world is running";
+    return 0;
+  }
+  return panel::saveAction(said) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebSaid() { return said.c_str(); }
+
+// The page's Screenshot: the visual page drawn afresh on the page's canvas at
+// the mode's own size, which the page writes as the PNG; returns the name the
+// desktop gives a screenshot of this tick, or "" when no world is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebScreenshot() {
+  static char name[96];
+  name[0] = '\0';
+  if (!surface::graphicsOpen) return name;
+  PanelReadout readout;
+  if (panel::feed != nullptr) panel::feed(readout);
+  std::snprintf(name, sizeof name, "vantrel-seed%u-tick%lld.png", readout.seed, static_cast<long long>(readout.tick));
+  window::Present(emscripten_get_now());
+  return name;
 }
 
 // A key pressed on the page, as its USB HID usage (from KeyboardEvent.code) and

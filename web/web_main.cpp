@@ -1,68 +1,130 @@
-// The web edition's entry points: the program as the page starts it, and the
-// page's lab run (a seeded world run headless, reporting vantrel-lab's dump).
+// The web edition's entry points: the program as the page starts it (from the
+// address's settings and answers, or from a world file the page opened), the
+// page's lab run, and what the page reads of the world between two ticks.
 #include <emscripten.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "core/globals.h"
+#include "control/panel_feed.h"
 #include "control/run_driver.h"
 #include "control/world.h"
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
 #include "platform/clock.h"
+#include "platform/polled_clock.h"
 #include "platform/video.h"
+#include "snapshot/snapshot.h"
+#include "web/web_address.h"
 
-int main() {
-  std::string message;
-  if (!ReadSettings(message)) {
-    std::fprintf(stderr, "vantrel: %s\n", message.c_str());
-    std::exit(1);
-  }
-  // A return from main would lose its code once the program has waited for the browser.
-  std::exit(RunProgram());
-}
-
-// The page shows how far a lab run has come, and paints and takes input meanwhile.
-EM_ASYNC_JS(void, PageLabProgress, (double tick), { await Module.page.labProgress(tick); });
+// The page shows how far a headless run has come, and paints and takes input meanwhile.
+EM_ASYNC_JS(void, PageProgress, (double tick), { await Module.page.progress(tick); });
+// The run to a link's moment is over: the page shows the screen again.
+EM_JS(void, PageRunUpDone, (double tick), { Module.page.runUpDone(tick); });
 
 namespace {
 
-int Fail(const std::string& message, int code) {
-  std::fprintf(stderr, "vantrel-lab: %s\n", message.c_str());
+int Fail(const char* program, const std::string& message, int code) {
+  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
   return code;
+}
+
+// Ticks run with no frame shown; the browser gets its turn, and the page the
+// tick reached, whenever kBrowserTurnMs have passed, however long a tick takes.
+LabRun RunHeadless(long long ticks) {
+  PolledClock clock;
+  double lastTurn = clock.Now();
+  return RunLabTicks(ticks, [&](long long t) {
+    if (!clock.Read() || clock.Now() - lastTurn < kBrowserTurnMs) return;
+    PageProgress(static_cast<double>(t));
+    lastTurn = clock.ReadNow();
+  });
+}
+
+// As vantrel-lab runs the world and prints its dump; returns its exit code.
+int RunLab(LabOptions& options) {
+  if (!options.seedGiven) options.world.seed = TimeOfDaySeed();
+  if (!StartWorld(options.world)) return Fail("vantrel-lab", "cannot start graphics mode: " + GraphErrorText(), 1);
+  const LabRun run = RunHeadless(options.ticks);
+  if (!WriteDump(stdout, run.ticksRun)) return Fail("vantrel-lab", "--dump: cannot write standard output", 1);
+  return 0;
+}
+
+// The world of the address's answers, run on to its tick when it names one,
+// and then the program as after the dialog.
+int RunFromAnswers(const WebStart& start) {
+  SetWindowCaption("VANTREL - seed " + std::to_string(start.world.seed));
+  if (!StartWorld(start.world)) return Fail("vantrel", "cannot start graphics mode: " + GraphErrorText(), 1);
+  LabRun run;
+  if (start.tick > 0) {
+    run = RunHeadless(start.tick);
+    // The window saw none of those ticks: the page shown anew is drawn as they left it.
+    SetVisualPage(0);
+    PageRunUpDone(static_cast<double>(run.ticksRun));
+  }
+  const SnapshotRun at{start.world.bugs, static_cast<std::uint64_t>(run.ticksRun),
+                       static_cast<std::uint64_t>(run.firstExtinctionTick)};
+  return RunProgramFrom(start.world, at);
 }
 
 }  // namespace
 
-// The lab's flags, one to a line; the dump goes to standard output. Returns
-// what vantrel-lab would exit with.
-extern "C" EMSCRIPTEN_KEEPALIVE int WebLab(const char* flags) {
-  std::vector<std::string> words{"vantrel-lab"};
-  for (const char* p = flags; *p != '\0';) {
-    const char* end = p;
-    while (*end != '\0' && *end != '\n') ++end;
-    words.emplace_back(p, end);
-    p = *end == '\n' ? end + 1 : end;
-  }
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  LabOptions options;
+// argv: as ReadWebStart takes it (web_address.h).
+int main(int argc, char** argv) {
+  // The page's file system starts with every permission masked off, so a saved
+  // world could not be read back for its download; the usual desktop mask.
+  umask(022);
+  WebStart start;
   std::string message;
-  if (ParseLabOptions(static_cast<int>(argv.size()), argv.data(), options, message) != ParseResult::kRun)
-    return Fail(message.empty() ? "the page runs worlds only" : message, 2);
-  if (!options.seedGiven) options.world.seed = TimeOfDaySeed();
-  if (!StartWorld(options.world)) return Fail("cannot start graphics mode: " + GraphErrorText(), 1);
-  // A long run must not hold the page: about twenty times a second it hands the browser a turn.
-  double lastTurn = emscripten_get_now();
-  const LabRun run = RunLabTicks(options.ticks, [&lastTurn](long long t) {
-    if (t % 1024 != 0 || emscripten_get_now() - lastTurn < 50) return;
-    PageLabProgress(static_cast<double>(t));
-    lastTurn = emscripten_get_now();
-  });
-  WriteDump(stdout, run.ticksRun);
-  std::fflush(stdout);
-  return 0;
+  int code = 0;
+  // A return from main would lose its code once the program has waited for the browser.
+  if (!ReadWebStart(argc, argv, start, message, code)) std::exit(Fail("vantrel", message, code));
+  switch (start.kind) {
+    case WebStart::Kind::kLab: std::exit(RunLab(start.lab));
+    case WebStart::Kind::kAnswers: std::exit(RunFromAnswers(start));
+    case WebStart::Kind::kFile: std::exit(RunProgram(start.loadPath));
+    case WebStart::Kind::kDialog: break;
+  }
+  std::exit(RunProgram());
+}
+
+// The page's check of a world file it was given, by the reader that --load
+// uses, with nothing of the file installed: "" for a whole, valid world, else
+// the one line that refuses it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebCheckWorldFile(const char* path) {
+  static std::string message;
+  message.clear();
+  WorldParameters saved{};
+  if (!ReadSnapshot(path, saved, message)) return message.c_str();
+  message.clear();
+  return message.c_str();
+}
+
+// The running world as a link carries it, as JSON: its seed, adapter, answers
+// and tick.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebWorldState() {
+  static char text[256];
+  PanelReadout r;
+  FillPanelReadout(r);
+  std::snprintf(text, sizeof text,
+                "{\"seed\":%u,\"adapter\":\"%s\",\"bugs\":%d,\"standard\":%d,\"multiplier\":%d,\"rate\":%d,"
+                "\"restart\":%s,\"new\":%d,\"tick\":%lld}",
+                r.seed, AdapterName(graphDriver), r.bugs, r.standard, r.multiplier, r.rate,
+                r.restart ? "true" : "false", r.newCount, static_cast<long long>(r.tick));
+  return text;
+}
+
+// The running world's state as vantrel-lab --dump prints it, into a file of
+// the page's file system; returns its path, or "" when it cannot be written.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebWriteDump() {
+  constexpr const char* kPath = "/tmp/world.dump";
+  std::FILE* file = std::fopen(kPath, "w");
+  if (file == nullptr) return "";
+  const bool written = WriteDump(file, WorldTick());
+  return std::fclose(file) == 0 && written ? kPath : "";
 }

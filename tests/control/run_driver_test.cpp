@@ -9,8 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "control/panel_feed.h"
 #include "core/globals.h"
 #include "control/run_driver.h"
+#include "control/world.h"
+#include "lab/lab_report.h"
+#include "lab/lab_run.h"
 #include "platform/testing.h"
 #include "platform/video.h"
 #include "snapshot/snapshot.h"
@@ -140,6 +144,62 @@ TEST(RunDriverDeathTest, ExtinctionWithRestartAsksTheDialogAgain) {
         RunProgram();
       },
       ::testing::ExitedWithCode(0), "VANTREL V1.0.*Restart if all die out\\? .*VANTREL V1.0.*Initial number of bugs: ");
+}
+
+// The world's state as the lab dumps it, at the tick the panel's feed counts.
+std::string DumpNow() {
+  std::FILE* file = std::tmpfile();
+  WriteDump(file, WorldTick());
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+std::string dumpAtPoll;
+
+TEST(RunDriver, AWorldTheCallerStartedGoesOnFromItsTickAsTheStraightRun) {
+  WorldParameters world = DefaultWorldParameters();
+  world.seed = 5;
+  world.adapter = kCga;
+  ASSERT_TRUE(StartWorld(world));
+  RunLabTicks(301, [](long long) {});
+  StartPanelFeed(world, 301);
+  const std::string straight = DumpNow();
+
+  ASSERT_TRUE(StartWorld(world));
+  const LabRun run = RunLabTicks(300, [](long long) {});
+  // The first poll, after the program's first tick, takes the Esc.
+  SetPollObserver([] { dumpAtPoll = DumpNow(); });
+  QueueKey(27);
+  ConsoleScript none("");
+  EXPECT_EQ(RunProgramFrom(world, {world.bugs, static_cast<std::uint64_t>(run.ticksRun), 0}), 0);
+  SetPollObserver(nullptr);
+  EXPECT_EQ(dumpAtPoll, straight);
+}
+
+TEST(RunDriverDeathTest, AWorldThatDiedOutOnTheWayAsksTheDialog) {
+  EXPECT_EXIT(
+      {
+        SetEndOfInputHook(nullptr);  // the dialog ends with the empty input
+        std::FILE* in = std::tmpfile();
+        SetConsoleFiles(in, stderr);
+        // On this seed a hundred bugs starve in under 3000 ticks.
+        WorldParameters world = DefaultWorldParameters();
+        world.seed = 8;
+        world.adapter = kCga;
+        world.bugs = 100;
+        world.standard = world.multiplier = world.rate = 1;
+        world.restart = true;
+        if (!StartWorld(world)) std::exit(3);
+        const LabRun run = RunLabTicks(5000, [](long long) {});
+        if (population != 0) std::exit(4);
+        QuitAfterPolls(100000);
+        RunProgramFrom(world, {world.bugs, static_cast<std::uint64_t>(run.ticksRun),
+                               static_cast<std::uint64_t>(run.firstExtinctionTick)});
+      },
+      ::testing::ExitedWithCode(0), "VANTREL V1.0.*Initial number of bugs: ");
 }
 
 TEST(RunDriverDeathTest, GraphicsThatCannotStartEndWithExitCodeOne) {

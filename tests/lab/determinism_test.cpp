@@ -186,6 +186,11 @@ TEST(LabFlags, ABadFlagEndsWithExitCodeTwoAndOneLineNamingIt) {
       {"--new 5 --restart", "--new"},      {"--seed 1 --bugs", "--bugs"},
       {"--standard 0", "--standard"},      {"--new 101", "--new"},
       {"--seed 2 --bugs 5x", "--bugs"},
+      // A flag given twice is refused, even with the same value.
+      {"--seed 1 --seed 2", "--seed: given twice"},
+      {"--bugs 5 --ticks 9 --bugs 5", "--bugs: given twice"},
+      {"--restart --restart", "--restart: given twice"},
+      {"--dump --ticks 3 --dump", "--dump: given twice"},
   };
   for (const Case& c : cases) {
     // Standard error into the pipe, standard output thrown away.

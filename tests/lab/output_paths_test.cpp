@@ -43,7 +43,7 @@ TEST_F(OutputPaths, PathsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
   const struct {
     std::string flags, message;
   } cases[] = {
-      {"--load " + day1 + " --ticks 100 --csv " + day1, "--csv: " + day1 + " is the same file as --load " + day1},
+      {"--load " + day1 + " --csv " + day1, "--csv: " + day1 + " is the same file as --load " + day1},
       {"--load " + day1 + " --csv " + At("./day1.world"),
        "--csv: " + At("./day1.world") + " is the same file as --load " + day1},
       {"--load " + day1 + " --png " + At("sub/../day1.world"),

@@ -54,8 +54,8 @@ test('ASeededWorldInTheBrowserEqualsTheNativeOne', async () => {
 
 test('ABadLabFlagIsNamedAndNothingRuns', async () => {
   const cases = [
-    ['ticks=many&seed=3', /--ticks/],
-    ['ticks=10&bugs=0', /--bugs/],
+    ['ticks=many&seed=3', /ticks= in the address: "many" is not a whole number 0\.\.1000000000000$/],
+    ['ticks=10&bugs=0', /bugs= in the address: "0" is not a whole number 1\.\.100$/],
     ['ticks=10&adapter=none', /cannot start graphics mode/],
     ['ticks=10&tps=3', /The address names "tps"/],
   ];
@@ -67,17 +67,27 @@ test('ABadLabFlagIsNamedAndNothingRuns', async () => {
   }
 });
 
+// The page as a person sees it: the status line, and whether the screen or the report shows.
+const looks = page => page.evaluate(() => ({
+  phase: window.vantrel.phase, status: document.getElementById('status').textContent,
+  screen: getComputedStyle(document.getElementById('screen-box')).display,
+  report: getComputedStyle(document.getElementById('report')).display,
+}));
+
 test('ALongLabRunLeavesThePageAnsweringAndSaysHowFarItIs', async () => {
   const page = await browser.open('?seed=3&bugs=20&standard=50&multiplier=10&rate=100&new=20&ticks=1000000');
   const seen = [];
-  while ((await web.pageState(page)).phase !== 'ended') {
-    const status = await page.$eval('#status', e => e.textContent);
-    const progress = /^Running: tick (\d+) of 1000000…$/.exec(status);
+  for (let now = await looks(page); now.phase !== 'ended'; now = await looks(page)) {
+    const progress = /^Running: tick (\d+) of 1000000…$/.exec(now.status);
     if (progress) seen.push(Number(progress[1]));
+    // No black canvas above the progress: a lab run has no screen to show.
+    assert.equal(now.screen, 'none', `the screen shows at "${now.status}"`);
     assert.ok(seen.length < 10000, 'the run does not end');
     await new Promise(resolve => setTimeout(resolve, 20));
   }
   assert.ok(seen.length >= 2 && seen[seen.length - 1] > seen[0], `progress seen: ${seen}`);
   assert.equal((await web.pageState(page)).lab.ticks, 1000000);
+  const done = await looks(page);
+  assert.deepEqual([done.screen, done.report], ['none', 'block'], 'the dump is not shown alone');
   await page.close();
 });

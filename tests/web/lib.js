@@ -1,7 +1,8 @@
 // Shared helpers for the browser tests: the web edition's folder served on
-// 127.0.0.1, Debian's chromium driven headless through puppeteer-core, and the
-// emulated screen read back with the desktop tests' screen reader. Every wait
-// is bounded; WEB_TIMEOUT_SCALE stretches them all on a slow machine.
+// 127.0.0.1, Debian's chromium driven headless through puppeteer-core (its
+// downloads kept in the test's artifacts), the emulated screen read back with
+// the desktop tests' screen reader, and the native lab to compare with. Every
+// wait is bounded; WEB_TIMEOUT_SCALE stretches them all on a slow machine.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -44,7 +45,7 @@ function findChromium() {
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
 // A static server for the folder, as any web host would serve it.
@@ -63,7 +64,8 @@ function serve(dir) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// The site served and a fresh headless browser; close() ends both.
+// The site served and a fresh headless browser; close() ends both. errors
+// gathers what the pages threw and every request the site could not answer.
 async function startBrowser(name) {
   assert.ok(site, 'VANTREL_WEB_SITE is not set (the folder of the built web edition)');
   assert.ok(fs.existsSync(path.join(site, 'vantrel.wasm')), `no web edition in ${site}`);
@@ -77,17 +79,24 @@ async function startBrowser(name) {
                 '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
                 `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const downloads = path.join(art, 'downloads');
+  fs.mkdirSync(downloads);
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: true, args, defaultViewport: { width: 1024, height: 900 },
-    timeout: seconds(30),
+    timeout: seconds(30), downloadBehavior: { policy: 'allow', downloadPath: downloads },
+    // A page that stops answering fails its test within a minute.
+    protocolTimeout: seconds(60),
   });
   const base = `http://127.0.0.1:${server.address().port}/`;
   const errors = [];
   return {
-    art, base, errors,
+    art, base, errors, downloads,
     async open(query) {
       const page = await browser.newPage();
       page.on('pageerror', error => { if (error.name !== 'ExitStatus') errors.push(String(error)); });
+      page.on('response', response => {
+        if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
+      });
       page.setDefaultTimeout(seconds(20));
       await page.goto(base + query, { waitUntil: 'load' });
       return page;
@@ -100,7 +109,9 @@ async function startBrowser(name) {
   };
 }
 
-const pageState = page => page.evaluate(() => ({ ...window.vantrel, nativeFrame: undefined, lab: window.vantrel.lab }));
+// The page's plain state: its phase, exit code, frames, caption, rate, lab run, run-up, hold and world.
+const pageState = page => page.evaluate(() =>
+  Object.fromEntries(Object.entries(window.vantrel).filter(([, value]) => typeof value !== 'function')));
 
 async function waitFor(page, what, predicate, arg, timeout = 20) {
   try {
@@ -113,6 +124,43 @@ async function waitFor(page, what, predicate, arg, timeout = 20) {
 }
 
 const consoleText = page => page.$eval('#console', e => e.value);
+// One round trip to a busy page, where $eval takes a dozen.
+const statusText = page => page.evaluate(() => document.getElementById('status').textContent);
+
+// The world on the canvas as the page's links carry it ({seed, ..., tick}), and its dump.
+const worldState = page => page.evaluate(() => window.vantrel.worldState());
+const pageDump = page => page.evaluate(() => window.vantrel.dump());
+const dumpTick = dump => Number(/^tick (\d+)$/m.exec(dump)[1]);
+
+// Until the world shows on the canvas, its readout there and at least min ticks run.
+async function waitWorld(page, min = 0, timeout = 20) {
+  await waitFor(page, `the world on the canvas at tick ${min} or later`, m => {
+    const world = window.vantrel.worldState();
+    return window.vantrel.frames > 1 && world !== null && world.tick >= m;
+  }, min, timeout);
+  return worldState(page);
+}
+
+// Clicks one of the page's buttons.
+const click = (page, id) => page.$eval('#' + id, button => button.click());
+
+// Until the browser has downloaded NAME whole; its path.
+async function download(browser, name, timeout = 10) {
+  const file = path.join(browser.downloads, name);
+  const deadline = Date.now() + seconds(timeout);
+  while (!fs.existsSync(file) || fs.existsSync(file + '.crdownload')) {
+    if (Date.now() > deadline) {
+      throw new Error(`waited in vain for the download ${name} (there: ${fs.readdirSync(browser.downloads)})`);
+    }
+    await new Promise(resolve => setTimeout(resolve, 50));
+  }
+  return file;
+}
+
+// A world's settings as the address names them and as vantrel-lab's flags.
+const addressOf = world => new URLSearchParams(Object.entries(world).map(([k, v]) => [k, String(v)])).toString();
+const flagsOf = world => Object.entries(world).flatMap(([key, value]) =>
+  key === 'restart' ? (value === 'yes' ? ['--restart'] : []) : ['--' + key, String(value)]);
 
 // Types one answer into the console once the prompt stands at its end.
 async function answer(page, prompt, text) {
@@ -172,16 +220,22 @@ async function waitFrame(page, art, name, what, check, timeout = 10) {
   }
 }
 
-// A vantrel-lab run of the native build: its --dump text.
-function labDump(flags) {
+// A vantrel-lab run of the native build: its exit code and what it printed.
+function lab(flags, options = {}) {
   assert.ok(bin, 'VANTREL_BIN is not set (the directory of the built programs)');
-  const run = childProcess.spawnSync(path.join(bin, 'vantrel-lab'), [...flags, '--dump'],
-                                     { encoding: 'utf8', timeout: seconds(120) });
+  return childProcess.spawnSync(path.join(bin, 'vantrel-lab'), flags,
+                                { encoding: 'utf8', timeout: seconds(120), ...options });
+}
+
+// Its --dump text, of a run that must go well.
+function labDump(flags) {
+  const run = lab([...flags, '--dump']);
   assert.equal(run.status, 0, `vantrel-lab ${flags.join(' ')} failed: ${run.stderr}`);
   return run.stdout;
 }
 
 module.exports = {
-  VGA_FOOD, VGA_BUG, VGA_TEXT, seconds, startBrowser, pageState, waitFor, consoleText, answer, dialog,
-  nativeFrame, waitFrame, pngSize, readPpm, screen, textAt, labDump, kQuestions,
+  VGA_FOOD, VGA_BUG, VGA_TEXT, seconds, startBrowser, pageState, waitFor, consoleText, statusText, answer, dialog,
+  nativeFrame, waitFrame, pngSize, readPpm, screen, textAt, lab, labDump, kQuestions, worldState, pageDump,
+  dumpTick, waitWorld, click, download, addressOf, flagsOf,
 };

@@ -36,6 +36,7 @@ test('ABadAnswerIsAskedAgainAndTheWorldOpensWithAboutATenthFood', async () => {
 
   const state = await web.pageState(page);
   assert.match(state.caption, /seed 3\b/);
+  await web.waitFor(page, 'the link to this world', () => !document.getElementById('share').hidden);
   assert.match(await page.$eval('#share', a => a.getAttribute('href')), /[?&]seed=3\b/);
 
   // The world at its first ticks: about one pixel in ten is food, and 20 bugs of 3x3.
@@ -144,12 +145,15 @@ test('TheAddressChoosesTheAdapterAndABadSettingIsNamed', async () => {
     await page.close();
   }
 
-  // Without a seed in the address the clock gives one, and the page offers the link.
+  // Without a seed in the address the clock gives one, and the page's link
+  // carries it with the adapter and every answer, so no one need type them.
   const page = await browser.open('');
   await web.dialog(page, lively);
   const seed = /seed (\d+)/.exec((await web.pageState(page)).caption);
   assert.ok(seed, 'no seed in the caption');
-  assert.equal(await page.$eval('#share', a => a.getAttribute('href')), `?seed=${seed[1]}`);
+  await web.waitFor(page, 'the link to this world', () => !document.getElementById('share').hidden);
+  assert.equal(await page.$eval('#share', a => a.getAttribute('href')),
+               `?seed=${seed[1]}&adapter=vga&bugs=20&standard=50&multiplier=10&rate=100&new=20`);
   await page.close();
 });
 
