@@ -13,9 +13,9 @@ namespace attempt_scan {
 
 bool mapped = false;
 bool banded = false;
-int columnShift = 0, rowShift = 0;
+std::uint16_t columnFine[kFineBands], rowFine[kFineBands];
 alignas(32) std::uint32_t columnBands[8], rowBands[8];
-std::uint16_t columnBandSpots[256], rowBandSpots[256];
+std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
 
 }  // namespace attempt_scan
 
@@ -29,20 +29,33 @@ std::uint64_t ZeroBytes(std::uint64_t v) {
   return ~(((v & kLow7) + kLow7) | v) & ~kLow7;
 }
 
-// The fewest low bits to drop from a coordinate below limit for 256 bands or fewer.
-int BandShift(std::int32_t limit) {
-  int shift = 0;
-  while ((limit - 1) >> shift >= 256) ++shift;
-  return shift;
+// The draws that RandomInt scales to coordinate c below n: first..last.
+struct DrawRange {
+  std::uint32_t first, last;
+};
+DrawRange DrawsOnto(std::int32_t c, std::int32_t n) {
+  const auto lowest = [n](std::int64_t v) { return static_cast<std::uint64_t>(((v << 32) + n - 1) / n); };
+  return {static_cast<std::uint32_t>(lowest(c)), static_cast<std::uint32_t>(lowest(c + 1) - 1)};
 }
 
-void MarkBand(std::uint32_t bands[8], std::uint16_t spots[256], std::int32_t band) {
-  ++spots[band];
-  bands[band >> 5] |= 1u << (band & 31);
+// Counts a spot at coordinate c below n into the bands of the draws that reach
+// it, by `step` (+1 marks, -1 unmarks); a coarse band's bit follows its count.
+void CountIntoBands(std::int32_t c, std::int32_t n, int step, std::uint16_t fine[], std::uint32_t coarseBits[8],
+                    std::uint16_t coarse[]) {
+  const DrawRange range = DrawsOnto(c, n);
+  for (std::uint32_t b = range.first >> (32 - kFineBandBits); b <= range.last >> (32 - kFineBandBits); ++b)
+    fine[b] = static_cast<std::uint16_t>(fine[b] + step);
+  for (std::uint32_t b = range.first >> 24; b <= range.last >> 24; ++b) {
+    coarse[b] = static_cast<std::uint16_t>(coarse[b] + step);
+    if (coarse[b] != 0) coarseBits[b >> 5] |= 1u << (b & 31);
+    else coarseBits[b >> 5] &= ~(1u << (b & 31));
+  }
 }
 
-void UnmarkBand(std::uint32_t bands[8], std::uint16_t spots[256], std::int32_t band) {
-  if (--spots[band] == 0) bands[band >> 5] &= ~(1u << (band & 31));
+void CountSpot(std::int32_t x, std::int32_t y, int step) {
+  const PageView page = ActivePage();
+  CountIntoBands(x, page.width, step, columnFine, columnBands, columnCoarse);
+  CountIntoBands(y, page.height, step, rowFine, rowBands, rowCoarse);
 }
 
 }  // namespace
@@ -76,13 +89,14 @@ bool MarkFewEmptySpots() {
   const PageView page = ActivePage();
   const auto* cells = reinterpret_cast<const std::uint8_t*>(page.cells);
   const std::int32_t width = page.width, count = width * page.height;
-  columnShift = BandShift(width);
-  rowShift = BandShift(page.height);
+  std::memset(columnFine, 0, sizeof columnFine);
+  std::memset(rowFine, 0, sizeof rowFine);
   std::memset(columnBands, 0, sizeof columnBands);
   std::memset(rowBands, 0, sizeof rowBands);
-  std::memset(columnBandSpots, 0, sizeof columnBandSpots);
-  std::memset(rowBandSpots, 0, sizeof rowBandSpots);
-  int found = 0;
+  std::memset(columnCoarse, 0, sizeof columnCoarse);
+  std::memset(rowCoarse, 0, sizeof rowCoarse);
+  std::int32_t found[kFewEmptySpots];
+  int many = 0;
   // Eight cells at a time; the page has room past its last cell for a word,
   // whose cells beyond the screen are not counted.
   for (std::int32_t at = 0; at < count; at += 8) {
@@ -91,19 +105,17 @@ bool MarkFewEmptySpots() {
     for (std::uint64_t zero = ZeroBytes(word); zero != 0; zero &= zero - 1) {
       const std::int32_t cell = at + __builtin_ctzll(zero) / 8;
       if (cell >= count) break;
-      if (++found > kFewEmptySpots) return false;
-      MarkBand(columnBands, columnBandSpots, (cell % width) >> columnShift);
-      MarkBand(rowBands, rowBandSpots, (cell / width) >> rowShift);
+      if (many == kFewEmptySpots) return false;
+      found[many++] = cell;
     }
   }
+  for (int i = 0; i < many; ++i) CountSpot(found[i] % width, found[i] / width, +1);
   banded = true;
   return true;
 }
 
 void EmptySpotFilled(std::int16_t x, std::int16_t y) {
-  if (!banded) return;
-  UnmarkBand(columnBands, columnBandSpots, x >> columnShift);
-  UnmarkBand(rowBands, rowBandSpots, y >> rowShift);
+  if (banded) CountSpot(x, y, -1);
 }
 
 void ForgetFewEmptySpots() { banded = false; }

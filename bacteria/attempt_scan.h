@@ -27,5 +27,7 @@ void ForgetFewEmptySpots();
 
 // The index of the first of the attempts draws[0..3*attempts-1] whose spot
 // on the active page is empty (colour 0), or attempts when none is. Reads
-// pixels only.
+// pixels only. The search may read the random_source::kOutputSlack words
+// after the attempts too (as the generator's block has them), and drops what
+// it finds there.
 int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow);

@@ -31,21 +31,23 @@ unsigned MarkedOnMap(V x, V y) {
 int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows) {
   const PageView page = ActivePage();
   const V n = Lanes8::Splat64(columns), m = Lanes8::Splat64(rows);
-  int k = from;
-  for (; k + 8 <= attempts; k += 8) {
+  // The last vector may reach past the attempts into the block's slack: its
+  // spots lie on the page all the same, and what is found there is dropped.
+  for (int k = from; k < attempts; k += 8) {
     const std::uint32_t* at = draws + 3 * k;
     const V a = Lanes8::Load(at), b = Lanes8::Load(at + 8), c = Lanes8::Load(at + 16);
     const V x = Lanes8::ScaledBy(Lanes8::Columns(a, b, c), n), y = Lanes8::ScaledBy(Lanes8::Rows(a, b, c), m);
+    const unsigned lanes = FirstLanes(attempts - k, 8);
     if (attempt_scan::mapped) {
-      for (unsigned marked = MarkedOnMap(x, y); marked != 0; marked &= marked - 1) {
+      for (unsigned marked = MarkedOnMap(x, y) & lanes; marked != 0; marked &= marked - 1) {
         const int i = __builtin_ctz(marked);
         if (IsEmpty(page, SpotOf(draws + 3 * (k + i), columns, rows))) return k + i;
       }
-    } else if (const unsigned empty = EmptyOnPage(page, x, y); empty != 0) {
+    } else if (const unsigned empty = EmptyOnPage(page, x, y) & lanes; empty != 0) {
       return k + __builtin_ctz(empty);
     }
   }
-  return kernel::FirstEmptyAttemptPlain(draws, k, attempts, columns, rows);
+  return attempts;
 }
 
 }  // namespace
@@ -53,6 +55,6 @@ int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::
 
 int kernel::FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
                                   std::uint64_t rows) {
-  if (attempt_scan::banded) return FirstEmptyInBands<Lanes8>(draws, from, attempts, columns, rows, FirstEmptyAttemptPlain);
+  if (attempt_scan::banded) return FirstEmptyInBands<Lanes8>(draws, from, attempts, columns, rows);
   return FirstEmptyGathered(draws, from, attempts, columns, rows);
 }

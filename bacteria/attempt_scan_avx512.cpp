@@ -8,5 +8,5 @@
 int kernel::FirstEmptyAttemptAvx512(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
                                     std::uint64_t rows) {
   if (!attempt_scan::banded) return FirstEmptyAttemptAvx2(draws, from, attempts, columns, rows);
-  return FirstEmptyInBands<Lanes16>(draws, from, attempts, columns, rows, FirstEmptyAttemptAvx2);
+  return FirstEmptyInBands<Lanes16>(draws, from, attempts, columns, rows);
 }

@@ -13,13 +13,17 @@ namespace attempt_scan {
 
 extern bool mapped;  // emptySquares describes the active page
 
-// While the empty spots are few: the bands of 2^columnShift columns and of
-// 2^rowShift rows that hold one (a bit each, 256 bands at most, so that each
-// set fits one vector), and how many spots each band holds.
+// While the empty spots are few: the bands of draws that can land on one's
+// column, and on one's row. A band is the draws alike in their top bits, so
+// that an attempt is tested by two shifts, with no scaling: kFineBandBits of
+// them for the plain search (how many spots each band reaches), 8 for the
+// vector ones (a bit each, 256 bands, so that each set fits one vector, and
+// how many spots each reaches).
+constexpr int kFineBandBits = 10, kFineBands = 1 << kFineBandBits, kCoarseBands = 256;
 extern bool banded;
-extern int columnShift, rowShift;
+extern std::uint16_t columnFine[kFineBands], rowFine[kFineBands];
 extern std::uint32_t columnBands[8], rowBands[8];  // aligned for a vector load
-extern std::uint16_t columnBandSpots[256], rowBandSpots[256];
+extern std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
 
 }  // namespace attempt_scan
 
@@ -40,11 +44,10 @@ inline bool MayBeEmpty(Spot s) {
   return (emptySquares[i >> 5] >> (i & 31)) & 1u;
 }
 
-inline bool Marked(const std::uint32_t bands[8], std::int32_t band) { return (bands[band >> 5] >> (band & 31)) & 1u; }
-
-inline bool InMarkedBands(Spot s) {
+// Whether an attempt's column and row draws both lie in bands that reach an empty spot.
+inline bool InFineBands(const std::uint32_t* attempt) {
   using namespace attempt_scan;
-  return Marked(columnBands, s.x >> columnShift) && Marked(rowBands, s.y >> rowShift);
+  return columnFine[attempt[0] >> (32 - kFineBandBits)] != 0 && rowFine[attempt[1] >> (32 - kFineBandBits)] != 0;
 }
 
 }  // namespace

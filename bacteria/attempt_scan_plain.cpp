@@ -1,5 +1,6 @@
-// The empty-spot search kernel at the plain level: attempt by attempt, over
-// the page, its map of empty squares, or the bands of its few empty spots.
+// The empty-spot search kernel at the plain level: attempt by attempt, by the
+// bands of draws that reach the few empty spots, or over the page or its map
+// of empty squares.
 #include "bacteria/attempt_scan_local.h"
 #include "core/kernels.h"
 
@@ -7,9 +8,14 @@ int kernel::FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int att
                                    std::uint64_t rows) {
   using namespace attempt_scan;
   const PageView page = ActivePage();
+  if (banded) {
+    for (int k = from; k < attempts; ++k)
+      if (InFineBands(draws + 3 * k) && IsEmpty(page, SpotOf(draws + 3 * k, columns, rows))) return k;
+    return attempts;
+  }
   for (int k = from; k < attempts; ++k) {
     const Spot s = SpotOf(draws + 3 * k, columns, rows);
-    if (banded ? InMarkedBands(s) && IsEmpty(page, s) : (!mapped || MayBeEmpty(s)) && IsEmpty(page, s)) return k;
+    if ((!mapped || MayBeEmpty(s)) && IsEmpty(page, s)) return k;
   }
   return attempts;
 }

@@ -14,7 +14,7 @@
 
 namespace random_source {
 
-alignas(64) std::uint32_t outputs[kBlockWords];
+alignas(64) std::uint32_t outputs[kBlockWords + kOutputSlack];
 alignas(64) std::uint32_t block[kBlockWords + kSpareWords];
 std::uint32_t position = kBlockWords;
 

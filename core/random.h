@@ -12,8 +12,11 @@ void SeedRandom(std::uint32_t seed);
 
 namespace random_source {
 constexpr int kBlockWords = 624;
-// The current block's outputs, tempered; only the generator writes them.
-extern std::uint32_t outputs[kBlockWords];
+// The current block's outputs, tempered; only the generator writes them. The
+// words past the block's end hold nothing of meaning: a search a vector of
+// attempts at a time may read them there, and must drop what it finds.
+constexpr int kOutputSlack = 48;
+extern std::uint32_t outputs[kBlockWords + kOutputSlack];
 // How many of them have been handed out, 0..624; 624: the next draw twists.
 // Only the generator's own draws below move it; a fast form holds a DrawCursor.
 extern std::uint32_t position;

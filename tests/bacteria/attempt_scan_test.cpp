@@ -38,7 +38,7 @@ TEST_P(AttemptScan, FindsTheFirstEmptySpotOfTheRuleOverThePageItsMapAndItsBands)
     PutPixel(maxX, maxY, 0);
     for (int i = 0; i < 40; ++i)
       PutPixel(static_cast<std::int16_t>(pick() % (maxX + 1)), static_cast<std::int16_t>(pick() % (maxY + 1)), 0);
-    std::uint32_t draws[random_source::kBlockWords];
+    std::uint32_t draws[random_source::kBlockWords + random_source::kOutputSlack] = {};
     for (int trial = 0; trial < 3000; ++trial) {
       for (std::uint32_t& d : draws) d = static_cast<std::uint32_t>(pick());
       if (trial % 7 == 0) draws[3 * (trial % 200)] = draws[3 * (trial % 200) + 1] = 0;  // the corner (0, 0)
@@ -68,7 +68,7 @@ TEST_P(AttemptScan, TheBandsFollowTheSpotsThatPlacementFills) {
   // Two spots in one band of columns and of rows, one far from them.
   const std::int16_t spots[][2] = {{100, 200}, {101, 201}, {maxX, maxY}};
   for (const auto& s : spots) PutPixel(s[0], s[1], 0);
-  std::uint32_t draws[3 * 16] = {};
+  std::uint32_t draws[3 * 16 + random_source::kOutputSlack] = {};
   const auto drawFor = [](int coordinate, int limit) {
     return static_cast<std::uint32_t>(((static_cast<std::uint64_t>(coordinate) << 32) + limit - 1) / limit);
   };
