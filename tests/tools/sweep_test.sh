@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/sweep: a 2x2 sweep of tiny runs, a sweep started again after a failure
-# or a stop, and the flags it refuses.
+# or a stop, lists split at newlines, seeds with leading zeros, and the flags
+# it refuses.
 set -euo pipefail
 
 sweep=$VANTREL_SOURCE/tools/sweep
@@ -103,6 +104,24 @@ check "the lab next to the script is used" env -u VANTREL_LAB "$work/installed/s
   --out "$work/installed.csv"
 check "and gives the row" same "$(wc -l <"$work/installed.csv")" 2
 
+# A list read whole from a file, one value a line (as --seeds "$(cat seeds)"
+# gives it), is the same sweep as the list with commas; so is a list of seeds
+# with leading zeros.
+rm -f "$RUNS_LOG"
+out=$work/lines.csv
+check "a sweep of lists with newlines succeeds" "$sweep" --seeds $'1\n2' --ticks 300 --rate $'50\n100' \
+  --lab "$counting_lab" --out "$out"
+check "and makes every run of every line" same "$(rows "$out")" "$expected"
+check "the same sweep with commas is resumed" "$sweep" --seeds 1,2 --ticks 300 --rate 50,100 --lab "$counting_lab" \
+  --out "$out"
+check "and makes no run again" same "$(runs)" 4
+out=$work/zeros.csv
+check "seeds with leading zeros are taken" "$sweep" --seeds 00000000001-0000000000002 --ticks 300 --rate 50,100 \
+  --lab "$lab" --out "$out"
+check "as the seeds they stand for" same "$(rows "$out")" "$expected"
+check "and are the same sweep as without them" "$sweep" --seeds 1-2 --ticks 300 --rate 50,100 --lab "$lab" --out "$out"
+check "which adds nothing" same "$(wc -l <"$out")" 5
+
 # Refusals: exit 2, one line naming the flag, no run made.
 rm -f "$RUNS_LOG"
 refused() {
@@ -140,10 +159,24 @@ cases=(
   "sweep: --out: the directory of $work/nowhere/x.csv does not exist|--seeds|1|--out|$work/nowhere/x.csv"
   "sweep: --out: $work/installed.csv.joblog is not a sweep's output|--seeds|1|--out|$work/installed.csv.joblog"
   "sweep: --out: $work/installed.csv holds another sweep|--seeds|1-2|--ticks|1|--out|$work/installed.csv"
+  "sweep: --seeds: \$'1\\n\\n2' has an empty item|--seeds|1\\n\\n2|--out|$work/x.csv"
+  "sweep: --seeds: \$'7\\r' is not a seed or a range A-B|--seeds|7\\r|--out|$work/x.csv"
+  "sweep: --seeds: \"099999999999\" goes past 4294967295|--seeds|099999999999|--out|$work/x.csv"
+  "sweep: --seeds: \"4294967296\" goes past 4294967295|--seeds|4294967296|--out|$work/x.csv"
+  "sweep: --multiplier: \$'5\\n' has an empty value|--seeds|1|--multiplier|5\\n|--out|$work/x.csv"
+  "sweep: --multiplier: 5 is listed twice|--seeds|1|--multiplier|5\\n5|--out|$work/x.csv"
+  "sweep: --jobs: \$'2\\n3' is not a whole number 1 or more|--seeds|1|--jobs|2\\n3|--out|$work/x.csv"
+  "sweep: --sshlogin: \$':\\nhost' holds a newline; give one login a flag|--seeds|1|--sshlogin|:\\nhost|--out|$work/x.csv"
+  "sweep: --out: $work/fifo.csv is not a regular file|--seeds|1|--out|$work/fifo.csv"
+  "sweep: --out: $work/log-fifo.csv.joblog is not a regular file|--seeds|1|--out|$work/log-fifo.csv"
 )
+# A FIFO would keep the sweep waiting for ever on its lock or its job log.
+mkfifo "$work/fifo.csv" "$work/log-fifo.csv.joblog"
+# The flags are written with \n and \r for the newlines and returns they hold.
 for c in "${cases[@]}"; do
   IFS='|' read -r -a words <<<"$c"
-  check "refused: ${words[*]:1}" refused "${words[0]}" "${words[@]:1}"
+  for ((i = 1; i < ${#words[@]}; i++)); do printf -v "words[i]" '%b' "${words[i]}"; done
+  check "refused: $(printf '%q ' "${words[@]:1}")" refused "${words[0]}" "${words[@]:1}"
 done
 check "no run was made for a refused sweep" same "$(runs)" 0
 check "a refused sweep leaves no output" test ! -e "$work/x.csv"
