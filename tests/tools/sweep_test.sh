@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/sweep: a 2x2 sweep of tiny runs, a sweep started again after a failure
-# or a stop, lists split at newlines, seeds with leading zeros, and the flags
-# it refuses.
+# or a stop, lists split at newlines, seeds with leading zeros, where it finds
+# the lab, and the flags it refuses.
 set -euo pipefail
 
 sweep=$VANTREL_SOURCE/tools/sweep
@@ -122,6 +122,47 @@ check "as the seeds they stand for" same "$(rows "$out")" "$expected"
 check "and are the same sweep as without them" "$sweep" --seeds 1-2 --ticks 300 --rate 50,100 --lab "$lab" --out "$out"
 check "which adds nothing" same "$(wc -l <"$out")" 5
 
+# Where the lab is found, in order: --lab, VANTREL_LAB, beside the script (the
+# installed layout), build/ beside tools/ (a checkout after ./run), PATH. Each
+# candidate is a lab that notes its name in the runs log.
+finder=$work/finder
+mkdir -p "$finder/games" "$finder/checkout/tools" "$finder/checkout/build" "$finder/path" "$finder/bare/tools"
+named_lab() {
+  printf '#!/usr/bin/env bash\n[[ " $* " != *" --summary --seed 5 "* ]] || echo %q >>"$RUNS_LOG"\nexec "$REAL_LAB" "$@"\n' \
+    "$2" >"$1"
+  chmod +x "$1"
+}
+cp "$sweep" "$finder/games/vantrel-sweep"
+cp "$sweep" "$finder/checkout/tools/sweep"
+cp "$sweep" "$finder/bare/tools/sweep"
+named_lab "$finder/games/vantrel-lab" beside
+named_lab "$finder/checkout/build/vantrel-lab" build
+named_lab "$finder/checkout/tools/vantrel-lab" beside
+named_lab "$finder/path/vantrel-lab" path
+named_lab "$finder/given" given
+named_lab "$finder/set" set
+used_lab() {
+  local script=$1
+  shift
+  rm -f "$RUNS_LOG" "$finder/found.csv"*
+  env -u VANTREL_LAB PATH="$finder/path:$PATH" "$@" "$script" --seeds 5 --ticks 1 --out "$finder/found.csv" \
+    ${LAB_FLAG:+--lab "$LAB_FLAG"} && cat "$RUNS_LOG"
+}
+check "--lab comes first" same "$(LAB_FLAG="$finder/given" used_lab "$finder/games/vantrel-sweep" \
+  VANTREL_LAB="$finder/set")" given
+check "then VANTREL_LAB" same "$(used_lab "$finder/checkout/tools/sweep" VANTREL_LAB="$finder/set")" set
+check "then the lab beside the script" same "$(used_lab "$finder/checkout/tools/sweep")" beside
+check "the installed one beside an installed script" same "$(used_lab "$finder/games/vantrel-sweep")" beside
+rm "$finder/checkout/tools/vantrel-lab"
+check "then the one ./run built in build/" same "$(used_lab "$finder/checkout/tools/sweep")" build
+check "then the one on PATH" same "$(used_lab "$finder/bare/tools/sweep")" path
+set +e
+said=$(env -u VANTREL_LAB PATH=/usr/bin:/bin "$finder/bare/tools/sweep" --seeds 5 --out "$finder/none.csv" 2>&1)
+status=$?
+set -e
+check "with none of them the sweep is refused" same "$status:$said" \
+  "2:sweep: cannot find vantrel-lab: run ./run first to build it, or give --lab PATH or set VANTREL_LAB"
+
 # Refusals: exit 2, one line naming the flag, no run made.
 rm -f "$RUNS_LOG"
 refused() {
@@ -178,6 +219,12 @@ for c in "${cases[@]}"; do
   for ((i = 1; i < ${#words[@]}; i++)); do printf -v "words[i]" '%b' "${words[i]}"; done
   check "refused: $(printf '%q ' "${words[@]:1}")" refused "${words[0]}" "${words[@]:1}"
 done
+set +e
+said=$(VANTREL_LAB=$work/nothing "$sweep" --seeds 1 --out "$work/x.csv" 2>&1)
+status=$?
+set -e
+check "a VANTREL_LAB that is no program is refused, by name" same "$status:$said" \
+  "2:sweep: VANTREL_LAB: $work/nothing is not an executable file"
 check "no run was made for a refused sweep" same "$(runs)" 0
 check "a refused sweep leaves no output" test ! -e "$work/x.csv"
 check "--help shows the usage" bash -c '"$1" --help | head -n 1 | grep -q "^usage: sweep --seeds LIST --out FILE"' _ "$sweep"
