@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tools/sweep --load: every run of a sweep starts from one world file, and the
-# sweep refuses what the file fixes.
+# sweep refuses what the file fixes and what is no file; a path may hold a newline.
 set -euo pipefail
 
 sweep=$VANTREL_SOURCE/tools/sweep
@@ -53,6 +53,30 @@ check "--adapter with --load is refused" refused \
 printf 'not a world' >"$work/bad"
 check "a bad world file is refused by the lab's own line" refused \
   "vantrel-lab: $work/bad: is not a vantrel world file" --load "$work/bad"
+# Anything but a regular file is refused before it is read: a FIFO with no
+# writer would keep the check waiting for ever.
+mkfifo "$work/fifo"
+mkdir "$work/folder"
+set +e
+said=$(timeout 20 env VANTREL_LAB="$lab" "$sweep" --out "$work/refused.csv" --load "$work/fifo" 2>&1)
+status=$?
+set -e
+check "a FIFO is refused at once" same "$status:$said" "2:sweep: --load: $work/fifo is not a regular file"
+check "a folder is refused" refused "sweep: --load: $work/folder is not a regular file" --load "$work/folder"
+
+# A world file whose path holds a newline is one file, in every run and in the job log.
+odd=$'world\nat 300'
+cp "$world" "$work/$odd"
+out=$work/odd.csv
+check "a sweep from a file with a newline in its name succeeds" env VANTREL_LAB="$lab" "$sweep" --load "$work/$odd" \
+  --ticks 200 --rate 50,100 --out "$out"
+check "and makes one run per rate, from that file" same "$(rows "$out")" "$(for rate in 50 100; do
+  "$lab" --summary --load "$world" --ticks 200 --rate "$rate"
+done | sort)"
+check "its job log has a line per run" same "$(tail -n +2 "$out.joblog" | wc -l)" 2
+check "started again, it is the same sweep and adds nothing" env VANTREL_LAB="$lab" "$sweep" --load "$work/$odd" \
+  --ticks 200 --rate 50,100 --out "$out"
+check "so the CSV keeps its rows" same "$(wc -l <"$out")" 3
 
 echo "sweep --load: $passed passed, $failed failed"
 ((failed == 0))

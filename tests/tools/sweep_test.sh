@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/sweep: a 2x2 sweep of tiny runs, a sweep started again after a failure
-# or a stop, and the flags it refuses.
+# or a stop, lists split at newlines, seeds with leading zeros, where it finds
+# the lab, and the flags it refuses.
 set -euo pipefail
 
 sweep=$VANTREL_SOURCE/tools/sweep
@@ -103,6 +104,65 @@ check "the lab next to the script is used" env -u VANTREL_LAB "$work/installed/s
   --out "$work/installed.csv"
 check "and gives the row" same "$(wc -l <"$work/installed.csv")" 2
 
+# A list read whole from a file, one value a line (as --seeds "$(cat seeds)"
+# gives it), is the same sweep as the list with commas; so is a list of seeds
+# with leading zeros.
+rm -f "$RUNS_LOG"
+out=$work/lines.csv
+check "a sweep of lists with newlines succeeds" "$sweep" --seeds $'1\n2' --ticks 300 --rate $'50\n100' \
+  --lab "$counting_lab" --out "$out"
+check "and makes every run of every line" same "$(rows "$out")" "$expected"
+check "the same sweep with commas is resumed" "$sweep" --seeds 1,2 --ticks 300 --rate 50,100 --lab "$counting_lab" \
+  --out "$out"
+check "and makes no run again" same "$(runs)" 4
+out=$work/zeros.csv
+check "seeds with leading zeros are taken" "$sweep" --seeds 00000000001-0000000000002 --ticks 300 --rate 50,100 \
+  --lab "$lab" --out "$out"
+check "as the seeds they stand for" same "$(rows "$out")" "$expected"
+check "and are the same sweep as without them" "$sweep" --seeds 1-2 --ticks 300 --rate 50,100 --lab "$lab" --out "$out"
+check "which adds nothing" same "$(wc -l <"$out")" 5
+
+# Where the lab is found, in order: --lab, VANTREL_LAB, beside the script (the
+# installed layout), build/ beside tools/ (a checkout after ./run), PATH. Each
+# candidate is a lab that notes its name in the runs log.
+finder=$work/finder
+mkdir -p "$finder/games" "$finder/checkout/tools" "$finder/checkout/build" "$finder/path" "$finder/bare/tools"
+named_lab() {
+  printf '#!/usr/bin/env bash\n[[ " $* " != *" --summary --seed 5 "* ]] || echo %q >>"$RUNS_LOG"\nexec "$REAL_LAB" "$@"\n' \
+    "$2" >"$1"
+  chmod +x "$1"
+}
+cp "$sweep" "$finder/games/vantrel-sweep"
+cp "$sweep" "$finder/checkout/tools/sweep"
+cp "$sweep" "$finder/bare/tools/sweep"
+named_lab "$finder/games/vantrel-lab" beside
+named_lab "$finder/checkout/build/vantrel-lab" build
+named_lab "$finder/checkout/tools/vantrel-lab" beside
+named_lab "$finder/path/vantrel-lab" path
+named_lab "$finder/given" given
+named_lab "$finder/set" set
+used_lab() {
+  local script=$1
+  shift
+  rm -f "$RUNS_LOG" "$finder/found.csv"*
+  env -u VANTREL_LAB PATH="$finder/path:$PATH" "$@" "$script" --seeds 5 --ticks 1 --out "$finder/found.csv" \
+    ${LAB_FLAG:+--lab "$LAB_FLAG"} && cat "$RUNS_LOG"
+}
+check "--lab comes first" same "$(LAB_FLAG="$finder/given" used_lab "$finder/games/vantrel-sweep" \
+  VANTREL_LAB="$finder/set")" given
+check "then VANTREL_LAB" same "$(used_lab "$finder/checkout/tools/sweep" VANTREL_LAB="$finder/set")" set
+check "then the lab beside the script" same "$(used_lab "$finder/checkout/tools/sweep")" beside
+check "the installed one beside an installed script" same "$(used_lab "$finder/games/vantrel-sweep")" beside
+rm "$finder/checkout/tools/vantrel-lab"
+check "then the one ./run built in build/" same "$(used_lab "$finder/checkout/tools/sweep")" build
+check "then the one on PATH" same "$(used_lab "$finder/bare/tools/sweep")" path
+set +e
+said=$(env -u VANTREL_LAB PATH=/usr/bin:/bin "$finder/bare/tools/sweep" --seeds 5 --out "$finder/none.csv" 2>&1)
+status=$?
+set -e
+check "with none of them the sweep is refused" same "$status:$said" \
+  "2:sweep: cannot find vantrel-lab: run ./run first to build it, or give --lab PATH or set VANTREL_LAB"
+
 # Refusals: exit 2, one line naming the flag, no run made.
 rm -f "$RUNS_LOG"
 refused() {
@@ -140,11 +200,31 @@ cases=(
   "sweep: --out: the directory of $work/nowhere/x.csv does not exist|--seeds|1|--out|$work/nowhere/x.csv"
   "sweep: --out: $work/installed.csv.joblog is not a sweep's output|--seeds|1|--out|$work/installed.csv.joblog"
   "sweep: --out: $work/installed.csv holds another sweep|--seeds|1-2|--ticks|1|--out|$work/installed.csv"
+  "sweep: --seeds: \$'1\\n\\n2' has an empty item|--seeds|1\\n\\n2|--out|$work/x.csv"
+  "sweep: --seeds: \$'7\\r' is not a seed or a range A-B|--seeds|7\\r|--out|$work/x.csv"
+  "sweep: --seeds: \"099999999999\" goes past 4294967295|--seeds|099999999999|--out|$work/x.csv"
+  "sweep: --seeds: \"4294967296\" goes past 4294967295|--seeds|4294967296|--out|$work/x.csv"
+  "sweep: --multiplier: \$'5\\n' has an empty value|--seeds|1|--multiplier|5\\n|--out|$work/x.csv"
+  "sweep: --multiplier: 5 is listed twice|--seeds|1|--multiplier|5\\n5|--out|$work/x.csv"
+  "sweep: --jobs: \$'2\\n3' is not a whole number 1 or more|--seeds|1|--jobs|2\\n3|--out|$work/x.csv"
+  "sweep: --sshlogin: \$':\\nhost' holds a newline; give one login a flag|--seeds|1|--sshlogin|:\\nhost|--out|$work/x.csv"
+  "sweep: --out: $work/fifo.csv is not a regular file|--seeds|1|--out|$work/fifo.csv"
+  "sweep: --out: $work/log-fifo.csv.joblog is not a regular file|--seeds|1|--out|$work/log-fifo.csv"
 )
+# A FIFO would keep the sweep waiting for ever on its lock or its job log.
+mkfifo "$work/fifo.csv" "$work/log-fifo.csv.joblog"
+# The flags are written with \n and \r for the newlines and returns they hold.
 for c in "${cases[@]}"; do
   IFS='|' read -r -a words <<<"$c"
-  check "refused: ${words[*]:1}" refused "${words[0]}" "${words[@]:1}"
+  for ((i = 1; i < ${#words[@]}; i++)); do printf -v "words[i]" '%b' "${words[i]}"; done
+  check "refused: $(printf '%q ' "${words[@]:1}")" refused "${words[0]}" "${words[@]:1}"
 done
+set +e
+said=$(VANTREL_LAB=$work/nothing "$sweep" --seeds 1 --out "$work/x.csv" 2>&1)
+status=$?
+set -e
+check "a VANTREL_LAB that is no program is refused, by name" same "$status:$said" \
+  "2:sweep: VANTREL_LAB: $work/nothing is not an executable file"
 check "no run was made for a refused sweep" same "$(runs)" 0
 check "a refused sweep leaves no output" test ! -e "$work/x.csv"
 check "--help shows the usage" bash -c '"$1" --help | head -n 1 | grep -q "^usage: sweep --seeds LIST --out FILE"' _ "$sweep"
