@@ -76,11 +76,13 @@ bool SaveFromPanel(std::string& said) {
 }  // namespace
 
 int RunProgram(const std::string& loadPath) {
+  std::string message;
+  // Six answers typed for a world that can never be shown would be wasted.
+  if (!ScreenAvailable(message)) return FailWith("cannot start graphics mode: " + message);
   InitConsole();
   SetPanelFeed(FillPanelReadout);
   SetPanelSaveAction(SaveFromPanel);
   WorldParameters world{};
-  std::string message;
   if (loadPath.empty()) current = SetUpFromDialog(world);
   else if (!ResumeFromFile(loadPath, current, world, message)) return FailWith(message);
   for (;;) {
