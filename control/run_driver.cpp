@@ -92,9 +92,11 @@ int RunProgram(const std::string& loadPath) {
     if (current.firstExtinctionTick == 0 && extinctions > 0) current.firstExtinctionTick = current.tick;
     if (population == 0) {
       // Extinction with a restart asked for: back to the dialog in text mode,
-      // where nothing typed while the world ran may answer a question.
+      // where nothing typed while the world ran may answer a question. Ended
+      // there, the program still leaves the line of the world that ran.
       CloseGraph();
       DropTypedAhead();
+      SetEndOfInputLine(RepeatLine(world));
       current = SetUpFromDialog(world);
     }
     TickDone();
