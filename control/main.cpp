@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "  VANTREL_SAVE     a file the world is saved to when the program ends\n"
     "\n"
     "Exit codes: 0 ended by the user or the end of input; 1 graphics mode could\n"
-    "not start, a bad argument, setting or world file, or a read error.\n";
+    "not start (with no display at all, said before the questions), a bad\n"
+    "argument, setting or world file, or a read error.\n";
 
 bool Is(const char* argument, const char* flag) { return std::strcmp(argument, flag) == 0; }
 
