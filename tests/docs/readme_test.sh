@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every shell example of the README, typed as a new user would: in a fresh
 # clone of the tree under test, after ./run has built it there (./run --help
-# builds, prints the help and ends), in the README's order, with the output
+# builds, prints the help and ends; ./run --load shows that vantrel gets the
+# arguments), in the README's order, with the output
 # the README shows checked (readme_examples.py says how it reads the blocks,
 # and lists the few examples no test machine can run).
 #
@@ -91,6 +92,17 @@ if ! (cd "$clone" && env "${clean_env[@]}" -u TEST_ARTIFACTS ./run --help </dev/
 fi
 grep -q '^Usage: vantrel ' "$work/run.log" || { cat "$work/run.log"; echo "FAIL: ./run --help printed no usage"; exit 1; }
 echo "ok       ./run --help built the clone and printed vantrel's help"
+# ./run hands vantrel its arguments: a world file it cannot find is named. A
+# display is named (none answers), since without one vantrel stops before it.
+status=0
+(cd "$clone" && env "${clean_env[@]}" DISPLAY=:65000 ./run --load missing.world </dev/null >"$work/load.log" 2>&1) ||
+  status=$?
+if [ $status -ne 1 ] || ! grep -q '^vantrel: missing.world: ' "$work/load.log"; then
+  cat "$work/load.log"
+  echo "FAIL: ./run --load missing.world: status $status, and no line of vantrel's naming the file"
+  exit 1
+fi
+echo "ok       ./run --load missing.world: $(grep '^vantrel: ' "$work/load.log")"
 
 if python3 "$here/readme_examples.py" "$clone/README.md" "$clone"; then
   rm -rf "$clone"
