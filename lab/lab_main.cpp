@@ -165,11 +165,11 @@ int main(int argc, char** argv) {
   // between ticks: a tiny world's tick is short enough for the checks to show.
   const auto onlyStop = [](long long) { return StopSignal() == 0; };
   const bool writes = csv.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
-  // The progress line on a terminal; a run without it keeps its loop as it was.
+  // The progress line on a terminal, looked at between stretches of ticks.
   ProgressLine progress(stderr, !options.quiet, start, options.ticks);
+  const auto look = [&progress](long long t) { return progress.Look(t); };
   const auto runWith = [&](auto onTick) {
-    return progress.Shown() ? RunLabTicks(from, options.ticks, WithProgress(progress, onTick))
-                            : RunLabTicks(from, options.ticks, onTick);
+    return progress.Shown() ? RunLabTicks(from, options.ticks, onTick, look) : RunLabTicks(from, options.ticks, onTick);
   };
   const LabRun run = writes ? runWith(writeAlong) : runWith(onlyStop);
   progress.Clear();

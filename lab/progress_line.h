@@ -20,8 +20,8 @@ class ProgressLine {
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   bool Shown() const { return shown_; }
-  // At tick t: reads the clock, draws the line when it is due, and returns
-  // the tick at which to look again.
+  // After tick t (RunLabTicks's look): reads the clock, draws the line when
+  // it is due, and answers the tick at which to look again.
   long long Look(long long t);
   // The run has ended: the line is wiped, so that what follows starts clean.
   void Clear();
@@ -39,14 +39,3 @@ class ProgressLine {
   long long tickAtClock_, tickAtDraw_;
   bool drawn_ = false;  // the terminal shows a line, to be wiped at the end
 };
-
-// onTick with the progress line kept after each tick, for RunLabTicks. The
-// tick of the next look lives in the closure, which the loop holds by value,
-// so that between two looks a tick costs one comparison of registers.
-template <typename OnTick>
-auto WithProgress(ProgressLine& line, OnTick onTick) {
-  return [&line, onTick, next = 0LL](long long t) mutable {
-    if (t >= next) next = line.Look(t);
-    return onTick(t);
-  };
-}
