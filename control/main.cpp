@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "                   the same world (reference: the rules as they read, slowly)\n"
     "\n"
     "Exit codes: 0 ended by the user or the end of input; 1 graphics mode could\n"
-    "not start, a bad argument, setting or world file, or a read error.\n";
+    "not start (with no display at all, said before the questions), a bad\n"
+    "argument, setting or world file, or a read error.\n";
 
 bool Is(const char* argument, const char* flag) { return std::strcmp(argument, flag) == 0; }
 

@@ -80,11 +80,13 @@ void StartRun() {
 }
 
 // Extinction with a restart asked for: back to the dialog in text mode,
-// where nothing typed while the world ran may answer a question.
+// where nothing typed while the world ran may answer a question. Ended
+// there, the program still leaves the line of the world that ran.
 void RestartIfDiedOut(WorldParameters& world) {
   if (population != 0) return;
   CloseGraph();
   DropTypedAhead();
+  SetEndOfInputLine(RepeatLine(world));
   current = SetUpFromDialog(world);
 }
 
@@ -119,9 +121,11 @@ int RunWorlds(WorldParameters& world) {
 }  // namespace
 
 int RunProgram(const std::string& loadPath) {
+  std::string message;
+  // Six answers typed for a world that can never be shown would be wasted.
+  if (!ScreenAvailable(message)) return FailWith("cannot start graphics mode: " + message);
   StartRun();
   WorldParameters world{};
-  std::string message;
   if (loadPath.empty()) current = SetUpFromDialog(world);
   else if (!ResumeFromFile(loadPath, current, world, message)) return FailWith(message);
   return RunWorlds(world);

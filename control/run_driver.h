@@ -14,10 +14,11 @@ bool ReadSettings(std::string& message);
 // they describe; when graphics mode cannot be entered the program ends with
 // exit code 1. Returns the parameters of the world it started.
 WorldParameters RunSetup();
-// The entry point's whole work; returns the exit code. With a load path the
-// first world comes from that world file instead of the dialog; a bad file
-// ends the program at once with one line and exit code 1. When VANTREL_SAVE
-// names a file, the world is saved there as the program ends.
+// The entry point's whole work; returns the exit code. Where no window can
+// open at all (no display), it ends at once with one line and exit code 1.
+// With a load path the first world comes from that world file instead of the
+// dialog; a bad file ends the program at once with one line and exit code 1.
+// When VANTREL_SAVE names a file, the world is saved there as the program ends.
 int RunProgram(const std::string& loadPath = "");
 // The same for a first world that the caller started and perhaps ran on (the
 // web page's link with the answers, or to a moment): the program goes on from

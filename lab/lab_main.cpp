@@ -14,6 +14,7 @@
 #include "lab/lab_run.h"
 #include "lab/path_clash.h"
 #include "lab/png_writer.h"
+#include "lab/progress_line.h"
 #include "lab/row_file.h"
 #include "lab/save_series.h"
 #include "lab/stop_signals.h"
@@ -168,8 +169,14 @@ int main(int argc, char** argv) {
   // between ticks: a tiny world's tick is short enough for the checks to show.
   const auto onlyStop = [](long long) { return StopSignal() == 0; };
   const bool writes = csv.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
-  const LabRun run =
-      writes ? RunLabTicks(from, options.ticks, writeAlong) : RunLabTicks(from, options.ticks, onlyStop);
+  // The progress line on a terminal, looked at between stretches of ticks.
+  ProgressLine progress(stderr, !options.quiet, start, options.ticks);
+  const auto look = [&progress](long long t) { return progress.Look(t); };
+  const auto runWith = [&](auto onTick) {
+    return progress.Shown() ? RunLabTicks(from, options.ticks, onTick, look) : RunLabTicks(from, options.ticks, onTick);
+  };
+  const LabRun run = writes ? runWith(writeAlong) : runWith(onlyStop);
+  progress.Clear();
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);

@@ -177,6 +177,8 @@ std::string MakeUsage() {
       "  --save-every K DIR\n"
       "                    write the world as DIR/tick-000000000000.world at tick 0,\n"
       "                    then every K ticks; DIR and its parents are created\n"
+      "  --quiet           no progress line (shown on standard error while the run\n"
+      "                    lasts, when that is a terminal)\n"
       "  --help            show this text\n"
       "  --version         show the version\n"
       "\n"
@@ -251,6 +253,7 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     else if (flag == "--load") ok = ParseFileName(p, "--load", options.loadPath, message);
     else if (flag == "--save") ok = ParseFileName(p, "--save", options.savePath, message);
     else if (flag == "--save-every") ok = ParseSeries(p, kSaveEvery, options.saveEvery, options.saveDir, message);
+    else if (flag == "--quiet") options.quiet = true;
     else {
       message = flag + ": unknown flag; see --help for the accepted flags";
       return ParseResult::kError;

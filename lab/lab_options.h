@@ -26,6 +26,7 @@ struct LabOptions {
   std::string savePath;   // --save: the world file written after the last tick
   long long saveEvery = 0;  // --save-every K DIR; 0: none
   std::string saveDir;
+  bool quiet = false;  // --quiet: no progress line on a terminal
 };
 
 enum class ParseResult { kRun, kHelp, kVersion, kError };

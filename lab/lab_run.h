@@ -1,6 +1,7 @@
 // The tick loop of a lab run, a template so that the per-tick report inlines.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -14,6 +15,22 @@ struct LabRun {
   long long startTick = 0;            // the tick the run started from (0 for a new world)
 };
 
+namespace lab_run {
+// One tick of a run; false when the run stops after it.
+template <typename OnTick>
+inline bool Tick(LabRun& run, long long t, std::int64_t extinctionsBefore, OnTick& onTick) {
+  SimulationTick(bugs, population, maxX, maxY);
+  run.ticksRun = t;
+  if (run.firstExtinctionTick == 0 && extinctions != extinctionsBefore) run.firstExtinctionTick = t;
+  if constexpr (std::is_void_v<std::invoke_result_t<OnTick&, long long>>) {
+    onTick(t);
+  } else {
+    if (!onTick(t)) return false;
+  }
+  return population != 0;
+}
+}  // namespace lab_run
+
 // Runs up to `ticks` ticks of the world as `from` left it, stopping after one
 // that empties it (only a restart can: the program would ask anew). Calls
 // onTick(t) after each, and stops after t too when onTick returns false.
@@ -22,16 +39,25 @@ LabRun RunLabTicks(LabRun from, long long ticks, OnTick onTick) {
   LabRun run = from;
   run.startTick = from.ticksRun;
   const std::int64_t extinctionsBefore = extinctions;
-  for (long long t = run.startTick + 1; t <= run.startTick + ticks; ++t) {
-    SimulationTick(bugs, population, maxX, maxY);
-    run.ticksRun = t;
-    if (run.firstExtinctionTick == 0 && extinctions != extinctionsBefore) run.firstExtinctionTick = t;
-    if constexpr (std::is_void_v<std::invoke_result_t<OnTick&, long long>>) {
-      onTick(t);
-    } else {
-      if (!onTick(t)) return run;
-    }
-    if (population == 0) return run;
+  for (long long t = run.startTick + 1; t <= run.startTick + ticks; ++t)
+    if (!lab_run::Tick(run, t, extinctionsBefore, onTick)) break;
+  return run;
+}
+
+// The same, and before the first tick and then between stretches of ticks
+// calls look(t) with the last tick run, which answers the last tick of the
+// next stretch: a progress line reads the clock so, with no test of its own
+// in every tick.
+template <typename OnTick, typename Look>
+LabRun RunLabTicks(LabRun from, long long ticks, OnTick onTick, Look look) {
+  LabRun run = from;
+  run.startTick = from.ticksRun;
+  const std::int64_t extinctionsBefore = extinctions;
+  const long long last = run.startTick + ticks;
+  for (long long t = run.startTick + 1; t <= last;) {
+    const long long stretchEnd = std::min(last, std::max(t, static_cast<long long>(look(t - 1))));
+    for (; t <= stretchEnd; ++t)
+      if (!lab_run::Tick(run, t, extinctionsBefore, onTick)) return run;
   }
   return run;
 }

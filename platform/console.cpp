@@ -16,6 +16,12 @@ int Next() {
 
 }  // namespace
 
+namespace console {
+std::string endOfInputLine;
+}  // namespace console
+
+void SetEndOfInputLine(std::string_view line) { console::endOfInputLine = line; }
+
 void WriteLine(std::string_view text) {
   WriteText(text);
   WriteText("\n");

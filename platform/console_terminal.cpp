@@ -42,10 +42,12 @@ int Get() {
 
 void Unget(int c) { std::ungetc(c, in); }
 
-// Nothing more will be typed: leave the prompt's line and end as the user
-// asked. A test that runs out of typed answers fails here instead.
+// Nothing more will be typed: leave the prompt's line (and the line of the
+// world that ran) and end as the user asked. A test that runs out of typed
+// answers fails here instead.
 void EndOfInput() {
   std::fputc('\n', out);
+  if (!endOfInputLine.empty()) std::fprintf(out, "%s\n", endOfInputLine.c_str());
   std::fflush(out);
   if (endOfInputHook != nullptr) endOfInputHook();
   std::exit(0);

@@ -29,6 +29,10 @@ std::string ReadLine();
 // typed into the terminal while the world ran, so it cannot answer a question
 // nobody had asked yet. Input that is no terminal is left as it is.
 void DropTypedAhead();
+// Run driver, before the dialog is asked again after a world has run: the line
+// the console leaves last when input ends (or Ctrl-C) at a question, the one
+// that runs that world again; empty for none.
+void SetEndOfInputLine(std::string_view line);
 
 // Run driver, after every tick, and the statistics page's key waits: true when
 // a key code waits; never waits and consumes nothing. In graphics mode this is

@@ -77,6 +77,8 @@ extern std::FILE* in;
 extern std::FILE* out;
 // Called when input runs out; nullptr ends the program with exit code 0.
 extern void (*endOfInputHook)();
+// Written on a line of its own when input runs out, unless empty.
+extern std::string endOfInputLine;
 
 // What a console backend provides (console_terminal.cpp or console_web.cpp):
 // the typed characters one at a time, for the reading rules of console.cpp.

@@ -31,6 +31,10 @@ void InitGraph(std::int16_t driver, std::int16_t mode, std::string_view path);
 std::int16_t GraphResult();
 // Whoever reports a failed InitGraph: one line saying why.
 const std::string& GraphErrorText();
+// Run driver, before the dialog: false, with the reason, when no window can
+// open here at all (no display is named), so that the program says so before
+// it asks its questions. The headless and web backends always have a screen.
+bool ScreenAvailable(std::string& reason);
 // Run driver, at Esc and before a restart: leaves graphics mode and closes the
 // window; InitGraph works again after.
 void CloseGraph();

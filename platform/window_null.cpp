@@ -31,6 +31,8 @@ void AwaitEvent() { keyboard::RequestQuit(); }
 
 }  // namespace window
 
+bool ScreenAvailable(std::string& /*reason*/) { return true; }
+
 void QueueKey(std::uint8_t code) { keyboard::Push(code); }
 void QueueExtendedKey(std::uint8_t scanCode) { keyboard::PushExtended(scanCode); }
 void QueueQuit() { keyboard::RequestQuit(); }

@@ -186,15 +186,19 @@ bool IsSet(const char* variable) {
   return value != nullptr && value[0] != '\0';
 }
 
+// A display named in the environment, or a video driver the user chose.
+bool DisplayNamed(std::string& reason) {
+  if (IsSet("SDL_VIDEODRIVER") || IsSet("WAYLAND_DISPLAY") || IsSet("DISPLAY")) return true;
+  reason = "no window can be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return false;
+}
+
 // Left to itself SDL falls back to a window nobody can see or type into, and
 // asks Wayland even when there is none, which prints noise of its own.
 bool ChooseVideoDriver(std::string& reason) {
   userChoseDriver = IsSet("SDL_VIDEODRIVER");
+  if (!DisplayNamed(reason)) return false;
   if (userChoseDriver || IsSet("WAYLAND_DISPLAY")) return true;
-  if (!IsSet("DISPLAY")) {
-    reason = "no window can be opened (DISPLAY is not set)";
-    return false;
-  }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   return true;
 }
@@ -339,3 +343,7 @@ void Idle(std::int64_t microseconds) {
 }
 
 }  // namespace window
+
+// Only the environment is asked: whether a named display answers is found out
+// when the window opens.
+bool ScreenAvailable(std::string& reason) { return window::DisplayNamed(reason); }

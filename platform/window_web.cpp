@@ -132,6 +132,9 @@ void AwaitEvent() {
 
 }  // namespace window
 
+// The page's canvas is always there.
+bool ScreenAvailable(std::string& /*reason*/) { return true; }
+
 // The room the page has for the screen, in device pixels: the picture's size
 // and its whole factors, by the same rule as the desktop window's.
 extern "C" EMSCRIPTEN_KEEPALIVE void WebFitScreen(int width, int height) {

@@ -202,6 +202,35 @@ TEST(RunDriverDeathTest, AWorldThatDiedOutOnTheWayAsksTheDialog) {
       ::testing::ExitedWithCode(0), "VANTREL V1.0.*Initial number of bugs: ");
 }
 
+// The end of input at a dialog: after a restart the line of the world that
+// died out is left last, as Esc leaves it; the first dialog has no world to name.
+TEST(RunDriverDeathTest, TheEndOfInputAfterARestartLeavesTheLineOfTheWorldThatRan) {
+  const struct {
+    const char* typed;
+    const char* written;
+  } cases[] = {
+      {"100\n1\n1\n1\ny\n", "VANTREL V1.0.*Initial number of bugs: \nseed 8, answers 100 1 1 1 y\n$"},
+      {"100\n1\n1\n1\n", "Restart if all die out\\? \n$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EXIT(
+        {
+          SetEndOfInputHook(nullptr);
+          adapterSetting = kCga;
+          seedIsFixed = true;
+          fixedSeed = 8;
+          std::FILE* in = std::tmpfile();
+          std::fputs(c.typed, in);
+          std::rewind(in);
+          SetConsoleFiles(in, stderr);
+          QuitAfterPolls(100000);
+          RunProgram();
+        },
+        ::testing::ExitedWithCode(0), c.written);
+  }
+}
+
 TEST(RunDriverDeathTest, GraphicsThatCannotStartEndWithExitCodeOne) {
   EXPECT_EXIT(RunWith(kNoAdapter, kAnswers), ::testing::ExitedWithCode(1), "no graphics adapter found");
 }

@@ -48,6 +48,32 @@ TEST(DisplaySetup, EachAdapterGetsItsModeAndColours) {
   }
 }
 
+// The colours as the screen shows them, as the README's and the manual's
+// colour tables give them: background, bacteria, bugs, a starving bug (colour 4).
+TEST(DisplaySetup, TheWorldIsShownInTheColoursTheTablesGive) {
+  const struct {
+    const char* name;
+    std::uint32_t background, food, bug, starving;
+  } cases[] = {
+      {"vga", 0x000000, 0xAA00AA, 0x00AAAA, 0xAA0000},      {"ega", 0x000000, 0xAA00AA, 0x00AAAA, 0xAA0000},
+      {"ibm8514", 0x000000, 0xAA00AA, 0x00AAAA, 0xAA0000},  {"cga", 0x000000, 0xFF55FF, 0xFFFFFF, 0xFFFFFF},
+      {"mcga", 0x000000, 0xFF55FF, 0xFFFFFF, 0xFFFFFF},     {"att400", 0x000000, 0xFF55FF, 0xFFFFFF, 0xFFFFFF},
+      {"ega64", 0x000000, 0xFF55FF, 0xFFFFFF, 0xFFFFFF},    {"egamono", 0x000000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+      {"hercmono", 0x000000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, {"pc3270", 0x000000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int16_t driver = 0;
+    ASSERT_TRUE(AdapterByName(c.name, driver));
+    SelectAdapter(driver);
+    ASSERT_TRUE(EnterGraphicsMode(maxX, maxY, maxColor));
+    EXPECT_EQ(PaletteColour(0), c.background);
+    EXPECT_EQ(PaletteColour(foodColor), c.food);
+    EXPECT_EQ(PaletteColour(bugColor), c.bug);
+    EXPECT_EQ(PaletteColour(4), c.starving);
+  }
+}
+
 TEST(DisplaySetup, DetectionReportsEachAdaptersDefaultMode) {
   const std::pair<std::int16_t, std::int16_t> defaults[] = {
       {kCga, 4}, {kMcga, 5}, {kEga, 1}, {kEga64, 1}, {kEgaMono, 3}, {kIbm8514, 1},

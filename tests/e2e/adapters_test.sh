@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings and the emulated adapters as a person meets them: bad settings
 # stop the program before the dialog with one line naming the setting; no
-# adapter or no display ends it with exit code 1; CGA shows its own world and
+# display at all ends it before the dialog, no adapter or a display that does
+# not answer after it, with exit code 1; CGA shows its own world and
 # ignores keys but Esc; Hercules shows the statistics page in its two colours.
 source "$(dirname "$0")/lib.sh"
 e2e_begin adapters
@@ -21,7 +22,7 @@ bad_settings=(
 # Values at the edges of their ranges start the dialog.
 good_settings=(VANTREL_SEED=0 VANTREL_SEED=4294967295 VANTREL_TPS=1 VANTREL_TPS=1000000 VANTREL_ADAPTER=pc3270)
 for i in "${!bad_settings[@]}"; do e2e_run "bad$i" --no-display "${bad_settings[$i]%%|*}"; done
-for i in "${!good_settings[@]}"; do e2e_run "good$i" --no-display "${good_settings[$i]}"; done
+for i in "${!good_settings[@]}"; do e2e_run "good$i" --unreachable-display "${good_settings[$i]}"; done
 for i in "${!bad_settings[@]}"; do
   setting=${bad_settings[$i]%%|*} name=${bad_settings[$i]#*|}
   e2e_expect_exit "bad$i" 1
@@ -35,11 +36,22 @@ for i in "${!good_settings[@]}"; do
   e2e_expect_exit "good$i" 0
 done
 
-# ---- No display at all: the dialog runs, then one line says why no window opened.
+# ---- No display at all: one line says so before the dialog, whose answers
+# could never be shown; a world file is not even read.
 e2e_run nodisplay --no-display
-e2e_dialog nodisplay 5 1 1 1 n 5
-e2e_expect_exit nodisplay 1
-e2e_expect_one_error_line nodisplay '^vantrel: cannot start graphics mode: .*DISPLAY'
+e2e_run nodisplay-none --no-display VANTREL_ADAPTER=none
+e2e_run nodisplay-load --no-display -- --load missing.world
+for run in nodisplay nodisplay-none nodisplay-load; do
+  e2e_expect_exit $run 1
+  e2e_expect_one_error_line $run '^vantrel: cannot start graphics mode: no window can be opened \(neither DISPLAY nor WAYLAND_DISPLAY is set\)$'
+  [ -z "$(e2e_screen $run all | tr -d '[:space:]')" ] || e2e_fail "$run: the terminal shows more than the error: $(e2e_screen $run)"
+done
+# ---- A display named that nothing answers: the dialog runs, then one line says
+# why no window opened.
+e2e_run unreachable --unreachable-display
+e2e_dialog unreachable 5 1 1 1 n 5
+e2e_expect_exit unreachable 1
+e2e_expect_one_error_line unreachable '^vantrel: cannot start graphics mode: no window can be opened'
 
 e2e_start_x
 

@@ -36,9 +36,10 @@ expect 1 '' '^vantrel: extra: unknown argument' -- --help extra
 expect 1 '' '^vantrel: extra: unknown argument' -- --version extra
 expect 1 '' '^vantrel: -h: unknown argument' -- -h
 
-# Standard input that is a directory: one line and exit 1, not the quiet end of input.
+# Standard input that is a directory: one line and exit 1, not the quiet end of
+# input (a display is named, so that the dialog is reached).
 got=0
-env -u DISPLAY "$vantrel" </ >"$E2E_ART/out.txt" 2>"$E2E_ART/err.txt" || got=$?
+env DISPLAY=$E2E_UNREACHABLE_DISPLAY "$vantrel" </ >"$E2E_ART/out.txt" 2>"$E2E_ART/err.txt" || got=$?
 [ "$got" -eq 1 ] || e2e_fail "standard input a directory: exit code $got, expected 1"
 [ "$(cat "$E2E_ART/err.txt")" = "vantrel: cannot read standard input: Is a directory" ] ||
   e2e_fail "standard input a directory: stderr \"$(cat "$E2E_ART/err.txt")\""

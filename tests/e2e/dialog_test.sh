@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The set-up dialog in a real terminal: the banner, the prompts, refused answers
 # asked again without a message, the restart question, and the ways out of it.
-# Graphics is never reached here, so no display is needed.
+# No X server is needed: DISPLAY names one that nothing answers, so the dialog
+# runs and a world that would open a window fails there.
 source "$(dirname "$0")/lib.sh"
 e2e_begin dialog
 
 # ---- One dialog with every kind of refused answer, then Ctrl-D.
-e2e_run main --no-display VANTREL_SEED=7
+e2e_run main --unreachable-display VANTREL_SEED=7
 e2e_wait_prompt main "Initial number of bugs: "
 screen=$(e2e_screen main)
 banner=$(head -n 9 <<<"$screen")
@@ -75,13 +76,13 @@ actual=$(e2e_screen main | tail -n +10)
 $(diff <(echo "$expected") <(echo "$actual"))"
 
 # ---- The restart answer: only its first character counts, and only Y says yes.
-# A yes skips the last question and goes on to graphics, which fails here without
-# a display; a no asks how many new creatures to create.
+# A yes skips the last question and goes on to graphics, which fails here with
+# no display answering; a no asks how many new creatures to create.
 restart_answers=("y|yes" "Y|yes" "yes|yes" "Yonder|yes" "n|no" "N|no" " y|no" "|no" "x|no")
 i=0
 for case in "${restart_answers[@]}"; do
   IFS='|' read -r answer kind <<<"$case"
-  e2e_run "restart$i" --no-display
+  e2e_run "restart$i" --unreachable-display
   i=$((i + 1))
 done
 i=0
@@ -103,14 +104,14 @@ for case in "${restart_answers[@]}"; do
 done
 
 # ---- Ctrl-C in the terminal at a prompt ends the program as the end of input does.
-e2e_run interrupt --no-display
+e2e_run interrupt --unreachable-display
 e2e_dialog interrupt 10 20
 e2e_wait_prompt interrupt "Replenish multiplier: "
 e2e_term_keys interrupt C-c
 e2e_expect_exit interrupt 0
 
 # ---- The dialog starts on a cleared terminal; Ctrl-D at its very first prompt.
-e2e_run eof --no-display --after "left over from an earlier command"
+e2e_run eof --unreachable-display --after "left over from an earlier command"
 e2e_wait_prompt eof "Initial number of bugs: "
 ! e2e_screen eof | grep -q "left over" || e2e_fail "the terminal was not cleared for the dialog: $(e2e_screen eof)"
 [ "$(e2e_screen eof | sed -n 2p)" = "VANTREL V1.0" ] || e2e_fail "the banner does not open the cleared terminal"

@@ -120,26 +120,35 @@ e2e_x() { DISPLAY=$E2E_DISPLAY "$@"; }
 
 # ---------------------------------------------------------------- terminal
 
+# A display no X server answers: the program takes it for one, asks its
+# dialog, and only then finds that no window can open.
+E2E_UNREACHABLE_DISPLAY=:65000
+
 # Starts vantrel in a terminal of its own named RUN. Options first:
-# --no-display runs it without DISPLAY; --after TEXT prints TEXT in the
-# terminal first, as an earlier command would have. Then NAME=VALUE settings for
-# its environment, and after a -- the program's arguments. Its exit code lands
-# in $E2E_ART/RUN.exit, its stderr in RUN.stderr.
+# --no-display runs it with no display at all (DISPLAY, WAYLAND_DISPLAY and
+# SDL_VIDEODRIVER unset, as they are for the window always unless it is the
+# test's Xvfb); --unreachable-display with DISPLAY at a display nothing
+# answers; --after TEXT prints TEXT in the terminal first, as an earlier command
+# would have. Then NAME=VALUE settings for its environment, and after a -- the
+# program's arguments. Its exit code lands in $E2E_ART/RUN.exit, its stderr in
+# RUN.stderr.
 e2e_run() {
   local run=$1
   shift
-  local with_display=1 before=""
+  local display=$E2E_DISPLAY before=""
   while :; do
     case ${1:-} in
-      --no-display) with_display=0 ;;
+      --no-display) display="" ;;
+      --unreachable-display) display=$E2E_UNREACHABLE_DISPLAY ;;
       --after) before="printf '%s\\n' $(printf '%q' "$2");"; shift ;;
       *) break ;;
     esac
     shift
   done
   # The panel is left out unless a test asks for it, so that the window is the picture alone.
-  local settings=(-u DISPLAY -u VANTREL_ADAPTER -u VANTREL_SEED -u VANTREL_TPS -u VANTREL_SAVE VANTREL_PANEL=off)
-  [ $with_display -eq 1 ] && [ -n "$E2E_DISPLAY" ] && settings+=("DISPLAY=$E2E_DISPLAY")
+  local settings=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u VANTREL_ADAPTER -u VANTREL_SEED -u VANTREL_TPS
+    -u VANTREL_SAVE VANTREL_PANEL=off)
+  [ -n "$display" ] && settings+=("DISPLAY=$display")
   local arguments=()
   while [ $# -gt 0 ]; do
     if [ "$1" = -- ]; then
@@ -161,7 +170,7 @@ e2e_run() {
   rm -f "$E2E_ART/$run.exit" "$E2E_ART/$run.stderr"
   tmux -L "$E2E_SOCKET" -f "$E2E_ART/tmux.conf" new-session -d -s "$run" \
     -x "$E2E_TERM_COLS" -y "$E2E_TERM_ROWS" "bash --norc --noprofile -c $(printf '%q' "$line")"
-  e2e_log "started $run: ${settings[*]:10} ${arguments[*]}"
+  e2e_log "started $run: ${settings[*]:14} ${arguments[*]}"
 }
 
 # Types a line of text and Enter, as a person answers a prompt.

@@ -3,7 +3,7 @@
 # back in the terminal, banner first, on a cleared screen, and what was typed
 # into the terminal while the world ran answers none of its questions; from
 # there a new world opens (and Esc leaves the line that repeats it), or the end
-# of input ends the program.
+# of input ends the program, leaving the line of the world that died out.
 source "$(dirname "$0")/lib.sh"
 e2e_begin restart
 e2e_start_x
@@ -77,7 +77,13 @@ e2e_wait_window_gone
 [ "$(e2e_last_line again)" = "seed $seed, answers 2 1 1 1 n 5" ] ||
   e2e_fail "the program's last line is \"$(e2e_last_line again)\", not the seed and the answers"
 
-# ---- The dialog again, then Ctrl-D at its first prompt.
+# ---- The dialog again, then Ctrl-D at its first prompt: the world that ran is
+# named below the prompt, as Esc would have left it.
 die_out eof 2
 e2e_term_keys eof C-d
 e2e_expect_exit eof 0
+[ "$(e2e_last_line eof)" = "seed $seed, answers ${answers[*]}" ] ||
+  e2e_fail "after Ctrl-D the last line is \"$(e2e_last_line eof)\", not the seed and the answers of the world that ran"
+[ "$(e2e_screen eof | grep -v '^[[:space:]]*$' | tail -n 2 | head -n 1)" = "Initial number of bugs:" ] ||
+  e2e_fail "the line does not follow the prompt Ctrl-D answered:
+$(e2e_screen eof)"

@@ -102,9 +102,10 @@ fi
 
 # The installed program comes up, asks its dialog and ends with status 1 when
 # graphics mode cannot start: it runs with its libraries and keeps its word.
+# A display is named (none answers), or it would end before the dialog.
 status=0
-printf '5\n50\n10\n50\ny\n' | VANTREL_ADAPTER=none "$games/vantrel" >"$out/vantrel.out" 2>"$out/vantrel.err" ||
-  status=$?
+printf '5\n50\n10\n50\ny\n' | DISPLAY=:65000 VANTREL_ADAPTER=none "$games/vantrel" >"$out/vantrel.out" \
+  2>"$out/vantrel.err" || status=$?
 if [[ $status -eq 1 ]] && grep -q 'Initial number of bugs: ' "$out/vantrel.out" &&
   grep -q 'cannot start graphics mode' "$out/vantrel.err"; then
   pass "installed vantrel asks its dialog, then exits 1 without graphics"
