@@ -1,6 +1,7 @@
-// The bug step kernel at the avx512 level: the turn by one compare of the draw
-// with all five limits into a mask, and each row of a square painted by one
-// store of three bytes under a mask.
+// The bug step kernel at the avx512 level: each row of a square painted by one
+// store of three bytes under a mask (the turn as the plain level finds it,
+// which measured faster here than a compare of the draw with all five limits
+// into a mask).
 #include "core/kernels.h"
 #include "core/lanes_avx512.h"
 #include "population/bug_step_sse2.h"
@@ -9,13 +10,7 @@ namespace kernel {
 namespace {
 
 struct Avx512Ops {
-  // The limits never fall, so those under the draw are the first few lanes:
-  // the turn is the first lane that is not.
-  static int Turn(const TurnLimits& limits, std::uint32_t draw) {
-    const __mmask8 under = _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(BiasedDraw(draw)),
-                                                   _mm256_load_si256(reinterpret_cast<const __m256i*>(limits.biased)));
-    return __builtin_ctz(~static_cast<unsigned>(under));
-  }
+  static int Turn(const TurnLimits& limits, std::uint32_t draw) { return TurnOf(limits, draw); }
   struct Paint {
     __m128i colour;  // the bug's colour in every byte
     explicit Paint(std::uint8_t bugColour) : colour(_mm_set1_epi8(static_cast<char>(bugColour))) {}

@@ -39,9 +39,6 @@ struct HeadingStep {
   __m128i stepLessOne;
 };
 
-// (direction + turn) mod 6 for direction 0..5 and turn 0..5.
-constexpr std::int16_t kHeadingAfter[11] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4};
-
 // The new square, and its cells as the erase of the old one leaves them.
 struct NextSquare {
   surface::Pixel* at;
@@ -154,7 +151,8 @@ template <typename Ops>
     // a store narrower than itself; the erase leaves 0 where they overlap.
     const __m128i was = square_cells::Read(body, stride);
     if (limits->genes != movement::GeneKey(*bug)) [[unlikely]] movement::MakeTurnLimits(*bug, *limits);
-    const int heading = kHeadingAfter[bug->direction + Ops::Turn(*limits, DrawAt(draws))];
+    int heading = bug->direction + Ops::Turn(*limits, DrawAt(draws));
+    heading -= heading >= 6 ? 6 : 0;
     bug->direction = static_cast<std::int16_t>(heading);
     const HeadingStep& step = steps[heading];
     const __m128i lessOne = _mm_add_epi16(xy, step.stepLessOne);
