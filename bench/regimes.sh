@@ -55,6 +55,7 @@ case $rounds in '' | *[!0-9]* | 0) echo "$0: ROUNDS must be a whole number above
 # name, then the lab's flags; the ticks are part of the regime.
 regimes=(
   "lively   --seed 3 --adapter vga --bugs 20 --standard 50 --multiplier 10 --rate 100 --new 20 --ticks 200000"
+  "heavy    --seed 1 --adapter vga --bugs 10 --standard 50 --multiplier 10 --rate 100 --new 10 --ticks 3000"
   "crowd100 --seed 5 --adapter vga --bugs 100 --standard 100 --multiplier 49 --rate 100 --new 100 --ticks 200000"
   "big1024  --seed 7 --adapter ibm8514 --bugs 50 --standard 60 --multiplier 20 --rate 100 --new 50 --ticks 200000"
   "cgamixed --seed 9 --adapter cga --bugs 20 --standard 50 --multiplier 10 --rate 100 --new 20 --ticks 200000"
