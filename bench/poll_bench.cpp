@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
   const long long ticks = argc > 1 ? std::atoll(argv[1]) : 200000;
   const char* panel = std::getenv("VANTREL_PANEL");
   ShowPanelAtStart(panel == nullptr || std::string(panel) != "off");
-  SetPanelFeed(FillPanelReadout);
   const WorldParameters world = LivelyWorld();
   if (!StartWorld(world)) {
     std::fprintf(stderr, "poll_bench: %s\n", GraphErrorText().c_str());
@@ -31,10 +30,12 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   Clock::duration inPoll{};
   long long keys = 0;
-  StartPanelFeed(world, 0);
+  SnapshotRun run{world.bugs, 0, 0};
+  StartPanelFeed(world, run);
   RunLabTicks(ticks, [&](long long) {
 #ifdef VANTREL_BENCH_PANEL
-    NoteTick();  // the panel's tick count and history cost the world too
+    ++run.tick;
+    NoteTick();  // the panel's tick count, history and timeline cost the world too
 #endif
     const auto before = Clock::now();
     TickDone();

@@ -8,7 +8,6 @@
 #include "control/panel_feed.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "platform/panel.h"
 #include "platform/video.h"
 #include "population/tick.h"
 #include "snapshot/snapshot.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-// The world's run, where the panel's Save world finds it between two ticks.
+// The world's run: the panel's feed moves it with the world along the timeline.
 SnapshotRun current;
 
 int FailWith(const std::string& message) {
@@ -25,10 +24,28 @@ int FailWith(const std::string& message) {
 }
 
 // A new world from the dialog: its tick count starts at 0.
-SnapshotRun SetUpFromDialog(WorldParameters& world) {
+void SetUpFromDialog(WorldParameters& world) {
   world = RunSetup();
-  StartPanelFeed(world, 0);
-  return {static_cast<std::int16_t>(population), 0, 0};
+  current = {static_cast<std::int16_t>(population), 0, 0};
+  StartPanelFeed(world, current);
+}
+
+// The panel's New world: the answers in force, on the same seed or a new one.
+bool StartAgain(WorldParameters& world, bool sameSeed, std::string& message) {
+  WorldParameters next = world;
+  next.standard = replenishStandard;
+  next.multiplier = replenishMultiplier;
+  next.rate = replenishRate;
+  next.seed = sameSeed ? worldSeed : TimeOfDaySeed();
+  SetWindowCaption("VANTREL - seed " + std::to_string(next.seed));
+  if (!StartWorld(next)) {
+    message = "cannot start graphics mode: " + GraphErrorText();
+    return false;
+  }
+  world = next;
+  current = {world.bugs, 0, 0};
+  StartPanelFeed(world, current);
+  return true;
 }
 
 // The file fixes the adapter, and the dialog after an extinction keeps it.
@@ -41,7 +58,7 @@ bool ResumeFromFile(const std::string& path, SnapshotRun& run, WorldParameters& 
   SetWindowCaption("VANTREL - seed " + std::to_string(saved.seed));
   if (!InstallSnapshot(SnapshotBranch{}, run, message)) return false;
   adapterSetting = graphDriver;
-  StartPanelFeed(saved, static_cast<std::int64_t>(run.tick));
+  StartPanelFeed(saved, run);
   return true;
 }
 
@@ -56,44 +73,25 @@ int End(const SnapshotRun& run, const WorldParameters& world) {
   return saved ? 0 : FailWith("VANTREL_SAVE: " + message);
 }
 
-// The panel's Save world: into VANTREL_SAVE when it names a file, else into
-// a name of the seed and the tick in the current directory, as screenshots go.
-bool SaveFromPanel(std::string& said) {
-  std::string name;
-  if (saveSetting != nullptr) {
-    name = saveSetting;
-  } else {
-    char made[96];
-    std::snprintf(made, sizeof made, "vantrel-seed%u-tick%llu.world", worldSeed,
-                  static_cast<unsigned long long>(current.tick));
-    name = made;
-  }
-  if (!SaveSnapshot(name, current, said)) return false;
-  said = name;
-  return true;
-}
-
 }  // namespace
 
 int RunProgram(const std::string& loadPath) {
   InitConsole();
-  SetPanelFeed(FillPanelReadout);
-  SetPanelSaveAction(SaveFromPanel);
   WorldParameters world{};
   std::string message;
-  if (loadPath.empty()) current = SetUpFromDialog(world);
+  if (loadPath.empty()) SetUpFromDialog(world);
   else if (!ResumeFromFile(loadPath, current, world, message)) return FailWith(message);
   for (;;) {
     SimulationTick(bugs, population, maxX, maxY);
     ++current.tick;
-    NoteTick();
     if (current.firstExtinctionTick == 0 && extinctions > 0) current.firstExtinctionTick = current.tick;
+    NoteTick();
     if (population == 0) {
       // Extinction with a restart asked for: back to the dialog in text mode,
       // where nothing typed while the world ran may answer a question.
       CloseGraph();
       DropTypedAhead();
-      current = SetUpFromDialog(world);
+      SetUpFromDialog(world);
     }
     TickDone();
     // A held world still answers its keys; each poll waits briefly for the window.
@@ -101,8 +99,15 @@ int RunProgram(const std::string& loadPath) {
       if (KeyPressed()) {
         lastKey = ReadKey();
         if (lastKey == 27) return End(current, world);
-        if (HasStatisticsPage(graphDriver)) ShowStatistics();
+        if (HasStatisticsPage(graphDriver)) {
+          FeedStatisticsShown(true);
+          ShowStatistics();
+          FeedStatisticsShown(false);
+        }
       }
+      const FeedRequest asked = TakeFeedRequests();
+      if (asked != FeedRequest::kNone && !StartAgain(world, asked == FeedRequest::kNewWorldSameSeed, message))
+        return FailWith(message);
     } while (WorldHeld());
   }
 }

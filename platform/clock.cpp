@@ -48,6 +48,7 @@ std::uint32_t TimeOfDaySeed() {
 }
 
 void PaceTicks(std::int32_t ticksPerSecond) { ticksPerSecondCap = ticksPerSecond; }
+std::int32_t TicksPerSecondCap() { return ticksPerSecondCap; }
 
 // A world that fell behind its rate is not made to catch up.
 void TickDone() {

@@ -24,33 +24,42 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
 
 void NoFlush(png_structp) {}
 
-// The page through the palette as PNG bytes; false when libpng fails.
-bool EncodePage(int page, std::vector<std::uint8_t>& bytes) {
+// An image of width x height as PNG bytes, its rows of RGB bytes filled by
+// row(y, bytes); false when libpng fails.
+template <typename Row>
+bool EncodeRgb(int width, int height, Row row, std::vector<std::uint8_t>& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  const int width = surface::width, height = surface::height;
   png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const std::uint8_t* pixels = PagePixels(page);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  std::vector<png_byte> line(static_cast<std::size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t rgb = surface::palette[pixels[y * width + x]];
-      row[3 * x] = static_cast<png_byte>(rgb >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(rgb >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(rgb);
-    }
-    png_write_row(png, row.data());
+    row(y, line.data());
+    png_write_row(png, line.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// The page through the palette as PNG bytes; false when libpng fails.
+bool EncodePage(int page, std::vector<std::uint8_t>& bytes) {
+  const int width = surface::width;
+  const std::uint8_t* pixels = PagePixels(page);
+  return EncodeRgb(width, surface::height, [&](int y, png_byte* line) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t rgb = surface::palette[pixels[y * width + x]];
+      line[3 * x] = static_cast<png_byte>(rgb >> 16);
+      line[3 * x + 1] = static_cast<png_byte>(rgb >> 8);
+      line[3 * x + 2] = static_cast<png_byte>(rgb);
+    }
+  }, bytes);
 }
 
 bool Failed(const std::string& path, int error, std::string& message) {
@@ -78,19 +87,9 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-}  // namespace
-
-// Encoded in memory, written beside its name and renamed over it, so that a
-// full disk or a kill never leaves half a picture under the name, nor a
-// temporary file beside it.
-bool WritePagePng(const std::string& path, int page, std::string& message) {
-  struct stat target;
-  if (stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return Failed(path, EISDIR, message);
-  std::vector<std::uint8_t> bytes;
-  if (!EncodePage(page, bytes)) {
-    message = "cannot encode " + path;
-    return false;
-  }
+// Written beside its name and renamed over it, so that a full disk or a kill
+// never leaves half a picture under the name, nor a temporary file beside it.
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& message) {
   std::string temporary = path + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return Failed(path, errno, message);
@@ -101,4 +100,34 @@ bool WritePagePng(const std::string& path, int page, std::string& message) {
   if (written) error = errno;
   unlink(temporary.c_str());
   return Failed(path, error, message);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat target;
+  return stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+}
+
+}  // namespace
+
+bool WritePagePng(const std::string& path, int page, std::string& message) {
+  if (IsDirectory(path)) return Failed(path, EISDIR, message);
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePage(page, bytes)) {
+    message = "cannot encode " + path;
+    return false;
+  }
+  return WriteBytes(path, bytes, message);
+}
+
+bool WriteRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& message) {
+  if (IsDirectory(path)) return Failed(path, EISDIR, message);
+  std::vector<std::uint8_t> bytes;
+  const auto row = [&](int y, png_byte* line) {
+    std::memcpy(line, rgb + static_cast<std::size_t>(y) * width * 3, static_cast<std::size_t>(width) * 3);
+  };
+  if (!EncodeRgb(width, height, row, bytes)) {
+    message = "cannot encode " + path;
+    return false;
+  }
+  return WriteBytes(path, bytes, message);
 }
