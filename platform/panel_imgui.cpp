@@ -234,7 +234,7 @@ void TimelineJumps() {
   } jumps[] = {{"-1k", -1000}, {"-100", -100}, {"-1", -1}, {"+1", 1}, {"+100", 100}, {"+1k", 1000}};
   for (int i = 0; i < 6; ++i) {
     if (i > 0) ImGui::SameLine();
-    if (ImGui::Button(jumps[i].label, ImVec2(37, 18))) FeedGoToTick(now + jumps[i].by);
+    if (ImGui::Button(jumps[i].label, ImVec2(33, 18))) FeedGoToTick(now + jumps[i].by);
   }
 }
 
@@ -266,7 +266,7 @@ void Stepper(const char* name, int& value, int low, int high) {
   const char* labels[] = {"-10", "-1", "+1", "+10"};
   for (int i = 0; i < 4; ++i) {
     ImGui::SameLine(i == 0 ? 112 : 0);
-    if (ImGui::Button(labels[i], ImVec2(28, 14))) value = std::clamp(value + steps[i], low, high);
+    if (ImGui::Button(labels[i], ImVec2(25, 14))) value = std::clamp(value + steps[i], low, high);
   }
   ImGui::PopID();
 }
@@ -305,7 +305,7 @@ void Inspected() {
     return;
   }
   const Bug& b = i.bug;
-  ImGui::Text("Bug in slot %d since tick %lld", i.slot, static_cast<long long>(i.sinceTick));
+  ImGui::Text("Slot %d since tick %lld", i.slot, static_cast<long long>(i.sinceTick));
   if (!i.alive) ImGui::Text("Died at tick %lld", static_cast<long long>(i.diedAtTick));
   ImGui::Text("At %d,%d heading %d", b.x, b.y, b.direction);
   ImGui::Text("Age %d energy %d", b.age, b.energy);
