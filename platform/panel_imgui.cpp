@@ -168,18 +168,18 @@ Request Pace() {
   return request;
 }
 
-// What the latest action said, for a few seconds; always a line, so that
-// nothing below it moves.
+// What the latest action said, for a few seconds, in two lines of their own,
+// so that nothing below them moves.
 void Said() {
   const FeedSaid& s = F().said;
   const bool fresh = s.serial > 0 && FeedClockMilliseconds() - s.atMilliseconds < kMessageMs;
-  if (!fresh) {
-    ImGui::TextUnformatted("");
-    return;
+  ImGui::BeginChild("##said", ImVec2(0, 20), false, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  if (fresh) {
+    ImGui::PushStyleColor(ImGuiCol_Text, s.failed ? ImVec4(1, 0.4f, 0.4f, 1) : ImVec4(0.6f, 1, 0.6f, 1));
+    ImGui::TextWrapped("%s", s.text);
+    ImGui::PopStyleColor();
   }
-  ImGui::PushStyleColor(ImGuiCol_Text, s.failed ? ImVec4(1, 0.4f, 0.4f, 1) : ImVec4(0.6f, 1, 0.6f, 1));
-  ImGui::TextWrapped("%s", s.text);
-  ImGui::PopStyleColor();
+  ImGui::EndChild();
 }
 
 // ---------------------------------------------------------------- readouts

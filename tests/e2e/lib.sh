@@ -332,8 +332,8 @@ E2E_PANEL_WIDTH=256
 declare -A E2E_PANEL=([pause]="66 20" [step]="190 20" [screenshot]="66 48" [hide]="190 48"
   [save]="66 76" [csv]="190 76" [slowest]="10 99" [watch]="66 120" [fullspeed]="190 120"
   [newworld]="66 144" [newseed]="190 144" [fit]="66 168" [charts]="190 168"
-  [timeline-start]="10 376" [timeline-middle]="128 376" [minus1k]="24 396" [plus1k]="206 396"
-  [rate-minus10]="125 468" [rate-plus10]="211 468" [apply]="66 488")
+  [timeline-start]="10 388" [timeline-middle]="128 388" [minus1k]="24 408" [plus1k]="206 408"
+  [rate-minus10]="125 480" [rate-plus10]="211 480" [apply]="66 500")
 
 # Clicks a control of the panel by name (see E2E_PANEL).
 e2e_panel_click() {
