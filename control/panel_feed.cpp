@@ -44,12 +44,14 @@ std::int64_t rateFromMs = 0, rateFromTick = 0;
 void MeasureRate(std::int64_t nowMs) {
   if (state.controls.paused) {
     state.readout.ticksPerSecond = 0;
+    state.readout.ticksPerSecondKnown = true;
     rateFromMs = nowMs;
     rateFromTick = tick;
     return;
   }
   if (nowMs - rateFromMs < 1000) return;
   state.readout.ticksPerSecond = (tick - rateFromTick) * 1000 / (nowMs - rateFromMs);
+  state.readout.ticksPerSecondKnown = true;
   rateFromMs = nowMs;
   rateFromTick = tick;
 }
@@ -194,6 +196,7 @@ void StartPanelFeed(const WorldParameters& world, SnapshotRun& runRecord) {
   rateFromTick = tick;
   rateFromMs = FeedClockMilliseconds();
   state.readout.ticksPerSecond = 0;
+  state.readout.ticksPerSecondKnown = false;
   state.controls.paused = false;
   state.controls.stepsAsked = 0;
   state.inspected = {};

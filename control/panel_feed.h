@@ -105,6 +105,7 @@ struct FeedReadout {
   std::int64_t food = 0;          // pixels in the food colour
   std::int64_t screenPixels = 0;  // of the world's page
   std::int64_t ticksPerSecond = 0;  // measured over about the last second of play; 0 while held
+  bool ticksPerSecondKnown = false; // a first second has been measured
   std::uint32_t seed = 0;
   std::int16_t adapter = 0;
   int bugs = 0, standard = 0, multiplier = 0, rate = 0, newCount = 0;

@@ -605,8 +605,12 @@ Request Draw(const ScreenRect& area) {
 void Title(char* title, std::size_t size) {
   RefreshFeed();
   const FeedReadout& r = F().readout;
-  std::snprintf(title, size, "VANTREL - seed %u - %lld ticks/s%s", r.seed, static_cast<long long>(r.ticksPerSecond),
-                F().controls.paused ? " - paused" : "");
+  const bool paused = F().controls.paused;
+  if (!r.ticksPerSecondKnown && !paused)
+    std::snprintf(title, size, "VANTREL - seed %u", r.seed);
+  else
+    std::snprintf(title, size, "VANTREL - seed %u - %lld ticks/s%s", r.seed,
+                  static_cast<long long>(r.ticksPerSecond), paused ? " - paused" : "");
 }
 
 bool WantsEveryFrame() { return F().controls.paused || F().controls.ticksPerSecondCap > 0; }

@@ -26,6 +26,9 @@ SDL_Texture* pageTexture = nullptr;    // the visual page, one texel per emulate
 SDL_Texture* scaledTexture = nullptr;  // the page enlarged by whole factors
 int scaledX = 0, scaledY = 0;          // its factors
 bool panelShown = false;
+// A panel asked away at start (VANTREL_PANEL=off) leaves the bare picture, and
+// a click on it brings the panel; once shown, hiding it leaves a tab instead.
+bool panelEverShown = false;
 
 bool dirty = true;               // the picture differs from what was last shown
 int framesOwed = 0;              // frames the panel needs to answer the mouse
@@ -144,6 +147,7 @@ void DrawPicture(const WindowLayout& layout) {
 // picture, the picture gives it room.
 void ResizeFor(bool withPanel, const WindowLayout& layout) {
   panelShown = withPanel;
+  panelEverShown = panelEverShown || withPanel;
   int w = layout.picture.w, h = layout.picture.h;
   if (withPanel) {
     SDL_Rect usable{0, 0, w + kPanelWidth, kPanelMinHeight};
@@ -195,7 +199,7 @@ void Present() {
   DrawOutline(layout);
   panel::Request request = panel::Request::kNone;
   if (layout.panel.w > 0) request = panel::Draw(layout.panel);
-  else DrawTab(layout);
+  else if (panelEverShown) DrawTab(layout);
   SDL_RenderPresent(renderer);
   lastPresent = Clock::now();
   // One slow frame (the window mapped, the display busy) must not stall the picture.
@@ -305,7 +309,7 @@ void OnMouse(const SDL_Event& event) {
   if (!panelShown && event.type == SDL_MOUSEBUTTONDOWN) {
     const SDL_Rect tab = TabRect(layout);
     const SDL_Point at{event.button.x, event.button.y};
-    if (SDL_PointInRect(&at, &tab)) {
+    if (!panelEverShown || SDL_PointInRect(&at, &tab)) {
       ResizeFor(true, layout);
       return;
     }
@@ -401,6 +405,8 @@ bool CreateWindow(std::string& reason) {
   const FirstWindow first =
       ChooseFirstWindow(usable.w, usable.h, surface::height, panel::shownAtStart);
   panelShown = first.panelShown;
+  // Started hidden for want of room, the panel was still asked for: it leaves its tab.
+  panelEverShown = panel::shownAtStart;
   sdlWindow = SDL_CreateWindow(surface::caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                first.width, first.height, SDL_WINDOW_RESIZABLE);
   if (sdlWindow != nullptr) renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_TARGETTEXTURE);
