@@ -1,7 +1,8 @@
 // The lively world run with a keyboard poll after every tick, as the program
 // runs it. Built twice: against the headless surface and against the window,
 // so that the two rates show what the picture costs. The window shows the
-// control panel fed as the program feeds it, unless VANTREL_PANEL=off.
+// control panel fed as the program feeds it, its charts drawn and a bug
+// inspected, unless VANTREL_PANEL=off.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   long long keys = 0;
   SnapshotRun run{world.bugs, 0, 0};
   StartPanelFeed(world, run);
+#ifdef VANTREL_BENCH_PANEL
+  // The inspector follows a bug too, tick by tick, as while a person watches one.
+  FeedInspectAt(bugs[1].x, bugs[1].y);
+#endif
   RunLabTicks(ticks, [&](long long) {
 #ifdef VANTREL_BENCH_PANEL
     ++run.tick;

@@ -116,8 +116,9 @@ void RecentLine(bool food) {
   }
   const double t0 = r.count > 0 ? static_cast<double>(at(0).tick) : 0;
   const double t1 = r.count > 0 ? static_cast<double>(at(r.count - 1).tick) : 1;
-  const Axes a = Frame(food ? "Food, recent (every 50 ticks)" : "Population, recent (every 50 ticks)",
-                       food ? "food" : "bugs", t0, t1, food ? std::min(lo, hi) : 0, hi);
+  char title[64];
+  std::snprintf(title, sizeof title, "%s, recent (every %d ticks)", food ? "Food" : "Population", kRecentEvery);
+  const Axes a = Frame(title, food ? "food" : "bugs", t0, t1, food ? std::min(lo, hi) : 0, hi);
   for (int i = 1; i < r.count; ++i)
     Line(a.X(static_cast<double>(at(i - 1).tick)), a.Y(food ? at(i - 1).food : at(i - 1).population),
          a.X(static_cast<double>(at(i).tick)), a.Y(food ? at(i).food : at(i).population), food ? kFood : kPopulation);

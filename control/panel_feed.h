@@ -32,8 +32,8 @@ struct FeedSample {
 
 // The recent stretch: a sample every kRecentEvery ticks (on ticks that are
 // multiples of it), the last kRecentSize of them, oldest first from `first`.
-constexpr int kRecentEvery = 50;
-constexpr int kRecentSize = 1024;  // 51,200 ticks, some twenty cycles of a lively population
+constexpr int kRecentEvery = 100;
+constexpr int kRecentSize = 1024;  // 102,400 ticks, some forty cycles of a lively population
 struct FeedRecent {
   FeedSample samples[kRecentSize];  // a ring: sample i (0 oldest) is samples[(first + i) % kRecentSize]
   int first = 0, count = 0;

@@ -457,12 +457,12 @@ void GenesOverTime() {
     ImGui::SetTooltip("tick %s\nahead %.3f  60 left %.3f\n120 left %.3f  back %.3f\n120 right %.3f  60 right %.3f",
                       Thousands(s.tick).c_str(), s.turn[0], s.turn[1], s.turn[2], s.turn[3], s.turn[4], s.turn[5]);
   }
-  // The legend: each turn's colour, and its mean now.
+  // The legend: each turn's colour, and its mean at the tick shown.
   const FeedReadout& now = F().readout;
   for (int k = 0; k < 6; ++k) {
-    if (k % 2 == 1) ImGui::SameLine(128);
     Swatch(kTurnColours[k]);
-    ImGui::Text("%-9s%.2f", kTurnNames[k], now.alive ? now.turn[k] : 0.0);
+    if (now.alive) ImGui::Text("%-10s%.3f now", kTurnNames[k], now.turn[k]);
+    else ImGui::TextUnformatted(kTurnNames[k]);
   }
 }
 

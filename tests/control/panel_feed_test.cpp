@@ -88,14 +88,15 @@ TEST(PanelFeed, TheWholeRunFitsInFixedBucketsWhoseBandsHoldEverySample) {
   FeedWorld w(Lively());
   std::vector<FeedSample> all;
   all.push_back(Recent(0));
-  for (int t = 0; t < 60000; ++t) {
+  constexpr int kTicks = 150000;  // the recent ring wraps, the buckets double twice
+  for (int t = 0; t < kTicks; ++t) {
     w.Tick();
     if (w.run.tick % kRecentEvery == 0) all.push_back(Recent(Feed().recent.count - 1));
   }
   const FeedRun& r = Feed().run;
-  // 60,000 ticks at 50 a bucket would be 1,200: twice doubled, 200 a bucket, 301 buckets.
-  EXPECT_EQ(r.width, 4 * kRecentEvery);
-  EXPECT_EQ(r.count, 60000 / r.width + 1);
+  // 150,000 ticks at a sample a bucket would be 1,501 buckets of 100: twice doubled, 376 of 400.
+  EXPECT_EQ(r.width, 400);
+  EXPECT_EQ(r.count, kTicks / r.width + 1);
   EXPECT_EQ(r.fromTick, 0);
   for (int i = 0; i < r.count; ++i) {
     const FeedBucket& b = r.buckets[i];
@@ -111,9 +112,11 @@ TEST(PanelFeed, TheWholeRunFitsInFixedBucketsWhoseBandsHoldEverySample) {
     EXPECT_EQ(b.foodLow, foodLow) << i;
     EXPECT_EQ(b.foodHigh, foodHigh) << i;
   }
-  // The recent stretch: the last samples, every 50 ticks, oldest first.
-  ASSERT_EQ(Feed().recent.count, kRecentSize);
-  for (int i = 0; i < kRecentSize; ++i) EXPECT_EQ(Recent(i).tick, 60000 - (kRecentSize - 1 - i) * kRecentEvery);
+  // The recent stretch: the last samples, one every kRecentEvery ticks, oldest first.
+  const int count = std::min(kRecentSize, kTicks / kRecentEvery + 1);
+  ASSERT_EQ(Feed().recent.count, count);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(Recent(i).tick, kTicks - (count - 1 - i) * kRecentEvery);
+  EXPECT_EQ(count, kRecentSize);
 }
 
 // Every sample is the lab's --csv row of its tick, and the export writes them so.
@@ -309,7 +312,7 @@ TEST(PanelFeed, TheTimelineTakesTheWorldBackAndForwardExactly) {
   // Beyond the frontier and before the start are not ticks of the run.
   FeedGoToTick(1 << 30);
   TakeFeedRequests();
-  EXPECT_EQ(WorldTick(), 40050);
+  EXPECT_EQ(WorldTick(), 40000 + kRecentEvery);
 }
 
 // The snapshots' schedule: within the budget whatever the run's length, the

@@ -99,11 +99,12 @@ e2e_cleanup() {
 
 # ---------------------------------------------------------------- X server
 
-# A private Xvfb on the first free display; sets E2E_DISPLAY (":N").
+# A private Xvfb on the first free display, 1280x1024 unless a size is given
+# ("1100x800"); sets E2E_DISPLAY (":N").
 e2e_start_x() {
-  local fd_file=$E2E_ART/xvfb.display
+  local fd_file=$E2E_ART/xvfb.display size=${1:-1280x1024}
   : >"$fd_file"
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -br -noreset 9>"$fd_file" \
+  Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp -br -noreset 9>"$fd_file" \
     >"$E2E_ART/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local deadline=$((SECONDS + $(e2e_seconds 20)))

@@ -55,9 +55,9 @@ e2e_log "the whole run every $every ticks to $last"
 "$lab" "${flags[@]}" --ticks "$last" --every "$every" --csv "$E2E_ART/lab-run.csv"
 cmp "$E2E_ART/$run_csv" "$E2E_ART/lab-run.csv" || e2e_fail "the panel's CSV of the whole run is not the lab's --csv"
 recent_last=$(tail -n 1 "$E2E_ART/$recent_csv" | cut -d, -f1)
-"$lab" "${flags[@]}" --ticks "$recent_last" --every 50 --csv "$E2E_ART/lab-recent.csv"
+"$lab" "${flags[@]}" --ticks "$recent_last" --every 100 --csv "$E2E_ART/lab-recent.csv"
 rows=$(($(wc -l <"$E2E_ART/$recent_csv") - 1))
-[ "$rows" -ge 400 ] || e2e_fail "the recent stretch holds $rows samples, under 20,000 ticks"
+[ "$rows" -ge 200 ] || e2e_fail "the recent stretch holds $rows samples, under 20,000 ticks"
 diff <(tail -n "$rows" "$E2E_ART/$recent_csv") <(tail -n "$rows" "$E2E_ART/lab-recent.csv") >/dev/null ||
   e2e_fail "the recent samples are not the lab's --csv rows of their ticks"
 
