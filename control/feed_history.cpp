@@ -30,28 +30,34 @@ std::uint64_t marked[kMostPixels / 64];
 
 bool IsPaint(std::uint8_t pixel, std::uint8_t food) { return pixel != 0 && pixel != food; }
 
-// Calls visit(i) for the index into page 0 of every pixel of every live bug's square.
+// Calls visit(i) with the index into page 0 of the first pixel of every row
+// of every live bug's square: three pixels from there.
 template <typename Visit>
-void ForEachSquarePixel(Visit visit) {
+void ForEachSquareRow(Visit visit) {
   const std::int64_t width = maxX + 1;
   for (int b = 1; b <= population; ++b)
-    for (int row = -1; row <= 1; ++row)
-      for (int col = -1; col <= 1; ++col) visit((bugs[b].y + row) * width + bugs[b].x + col);
+    for (int row = -1; row <= 1; ++row) visit((bugs[b].y + row) * width + bugs[b].x - 1);
 }
 
 // The pixels of page 0 under the live bugs' squares that are neither empty
-// nor food, each counted once.
+// nor food, each counted once: three pixels of a row at a time, their marks
+// in one word or across two.
 std::int64_t PaintUnderBugs() {
   const std::uint8_t* page = PagePixels(0);
   const auto food = static_cast<std::uint8_t>(foodColor);
   std::int64_t paint = 0;
-  ForEachSquarePixel([&](std::int64_t i) {
-    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    if ((marked[i / 64] & bit) != 0 || !IsPaint(page[i], food)) return;
-    marked[i / 64] |= bit;
-    ++paint;
+  ForEachSquareRow([&](std::int64_t i) {
+    const std::int64_t w = i / 64;
+    const int at = static_cast<int>(i % 64);
+    const std::uint64_t seen = (marked[w] >> at) | (at > 61 ? marked[w + 1] << (64 - at) : 0);
+    for (int k = 0; k < 3; ++k) paint += static_cast<int>((seen >> k & 1) == 0) & static_cast<int>(IsPaint(page[i + k], food));
+    marked[w] |= std::uint64_t{7} << at;
+    if (at > 61) marked[w + 1] |= std::uint64_t{7} >> (64 - at);
   });
-  ForEachSquarePixel([](std::int64_t i) { marked[i / 64] = 0; });
+  ForEachSquareRow([](std::int64_t i) {
+    marked[i / 64] = 0;
+    if (i % 64 > 61) marked[i / 64 + 1] = 0;
+  });
   return paint;
 }
 

@@ -16,12 +16,23 @@ using feed::state;
 
 bool diesNext = false;  // its energy is below 0: the next sweep removes it
 int shiftNext = 0;      // bugs before it that the next sweep removes
+std::int64_t nextLook = 0;
 
+// A tick takes at most one unit of a bug's energy: eating only adds, the cap
+// holds it at 1500, a split halves an energy of at least 1000. So a bug of
+// energy e cannot fall below 0 within min(e, 500) ticks, and while none of
+// the bugs up to the inspected one can, nothing moves it: the next look is
+// only due then.
 void LookAhead() {
   const int slot = state.inspected.slot;
   diesNext = bugs[slot].energy < 0;
   shiftNext = 0;
-  for (int b = 1; b < slot; ++b) shiftNext += bugs[b].energy < 0;
+  int quiet = 500;
+  for (int b = 1; b <= slot; ++b) {
+    shiftNext += b < slot && bugs[b].energy < 0;
+    quiet = std::min<int>(quiet, bugs[b].energy);
+  }
+  nextLook = feed::Tick() + std::max(1, quiet);
 }
 
 // The highest slot is drawn last, on top: a click on overlapping squares takes it.
@@ -41,9 +52,11 @@ int BugAt(int x, int y, int reach) {
 
 namespace feed {
 
+std::int64_t NextInspectedLook() { return nextLook; }
+
 void FollowInspected() {
   FeedInspected& i = state.inspected;
-  if (!i.alive) return;
+  if (!i.alive || Tick() < nextLook) return;
   if (diesNext) {
     i.alive = false;
     i.diedAtTick = Tick();

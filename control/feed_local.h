@@ -40,6 +40,7 @@ void ChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std::in
 
 // feed_inspect.cpp: the inspected bug followed from tick to tick.
 void FollowInspected();
+std::int64_t NextInspectedLook();
 void RefreshInspected();
 
 // feed_export.cpp

@@ -117,7 +117,7 @@ namespace feed {
 
 void ScheduleNextEvent() {
   std::int64_t next = std::min({NextSampleTick(), NextSnapshotTick(), NextChangeTick()});
-  if (state.inspected.active && state.inspected.alive) next = std::min(next, tick + 1);
+  if (state.inspected.active && state.inspected.alive) next = std::min(next, NextInspectedLook());
   nextEventTick = next;
 }
 
