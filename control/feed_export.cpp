@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -28,17 +29,21 @@ std::size_t AddHeader(std::size_t at) {
                   "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5\n"));
 }
 
+__attribute__((format(printf, 2, 3))) void Add(std::size_t& at, const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  const int n = std::vsnprintf(text + at, sizeof text - at, format, values);
+  va_end(values);
+  if (n > 0) at = std::min(sizeof text - 1, at + static_cast<std::size_t>(n));
+}
+
 std::size_t AddRow(std::size_t at, const FeedSample& s) {
-  const auto add = [&](const char* format, auto... values) {
-    const int n = std::snprintf(text + at, sizeof text - at, format, values...);
-    if (n > 0) at = std::min(sizeof text - 1, at + static_cast<std::size_t>(n));
-  };
-  add("%lld,%d,%lld,%lld,%d,%lld,%d", static_cast<long long>(s.tick), s.population,
+  Add(at, "%lld,%d,%lld,%lld,%d,%lld,%d", static_cast<long long>(s.tick), s.population,
       static_cast<long long>(s.fissions), static_cast<long long>(s.died), s.generation,
       static_cast<long long>(s.extinctions), s.food);
-  for (const double g : s.gene) s.alive ? add(",%.4f", g) : add(",");
-  for (const double t : s.turn) s.alive ? add(",%.6f", t) : add(",");
-  add("\n");
+  for (const double g : s.gene) s.alive ? Add(at, ",%.4f", g) : Add(at, ",");
+  for (const double t : s.turn) s.alive ? Add(at, ",%.6f", t) : Add(at, ",");
+  Add(at, "\n");
   return at;
 }
 

@@ -90,6 +90,18 @@ bool FeedInspectAt(int x, int y) {
   return true;
 }
 
+bool FeedBugAt(int x, int y, FeedInspected& found) {
+  const int slot = BugAt(x, y, 3);
+  found = {};
+  if (slot == 0) return false;
+  found.active = found.alive = true;
+  found.slot = slot;
+  found.sinceTick = feed::Tick();
+  found.bug = bugs[slot];
+  TurnProbabilities(found.bug, found.turn);
+  return true;
+}
+
 void FeedInspectNone() {
   state.inspected = {};
   feed::ScheduleNextEvent();

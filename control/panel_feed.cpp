@@ -200,6 +200,7 @@ void StartPanelFeed(const WorldParameters& world, SnapshotRun& runRecord) {
   state.controls.paused = false;
   state.controls.stepsAsked = 0;
   state.inspected = {};
+  ++state.readout.worldSerial;
   goToAsked = changeAsked = saveAsked = exportAsked = false;
   worldAsked = FeedRequest::kNone;
   feed::StartFoodCount();

@@ -115,6 +115,8 @@ struct FeedReadout {
   FeedGeneSpread spread[6];
   std::uint32_t foodColour = 0, bugColour = 0;  // 0xRRGGBB as the adapter shows them
   bool statisticsShown = false;  // the statistics page is on the screen; a key turns it
+  std::uint32_t worldSerial = 0; // grows with every world started or loaded: a frontend
+                                 // that opened before the world was made knows it is stale
 };
 
 // The controls' state: whether the world is held, how many single steps are
@@ -163,6 +165,9 @@ void FeedPace(std::int32_t ticksPerSecond);  // 0: full speed
 // nearest within a few pixels; false (and nothing inspected) when none is.
 bool FeedInspectAt(int x, int y);
 void FeedInspectNone();
+// What a hover over the picture may show: the bug FeedInspectAt would take at
+// (x, y), into `bug` (not followed); false when there is none.
+bool FeedBugAt(int x, int y, FeedInspected& bug);
 // Run: the world at tick (firstTick..frontierTick), restored from the nearest
 // snapshot before it and run forward exactly, then held there.
 void FeedGoToTick(std::int64_t tick);

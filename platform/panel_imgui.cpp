@@ -29,6 +29,12 @@ SDL_Window* sdlWindow = nullptr;
 ImVec2 stepMin, stepMax;
 bool stepEnabled = false;
 
+// The world the window opened before: until the run has started its world,
+// the feed still holds the last one (or none), and the panel shows no readouts.
+std::uint32_t staleWorld = 0;
+// The emulated pixel under the pointer on the picture; -1 when it is elsewhere.
+int hoverX = -1, hoverY = -1;
+
 // The live change being made, until Apply; taken from the world when none is.
 bool editing = false;
 int editStandard = 0, editMultiplier = 0, editRate = 0;
@@ -221,7 +227,7 @@ void Readouts() {
   ImGui::SameLine();
   Swatch(Rgb(r.bugColour));
   ImGui::TextUnformatted(r.foodColour == r.bugColour ? "bugs (one colour)" : "bugs");
-  ImGui::TextUnformatted(r.statisticsShown ? "Statistics: a key turns the page" : "");
+  ImGui::TextUnformatted(r.statisticsShown ? "Statistics: a key turns it" : "");
 }
 
 // ---------------------------------------------------------------- timeline
@@ -504,6 +510,14 @@ void GeneSpread() {
   }
 }
 
+// A bug under the pointer on the picture: who it is, and that a click inspects it.
+void HoverTip() {
+  FeedInspected bug;
+  if (hoverX < 0 || !FeedBugAt(hoverX, hoverY, bug)) return;
+  ImGui::SetTooltip("Slot %d: energy %d, age %d,\ngeneration %d; a click inspects it", bug.slot, bug.bug.energy,
+                    bug.bug.age, bug.bug.generation);
+}
+
 void Charts() {
   RunBands("Population, whole run", false);
   RecentLine("Population, recent", false);
@@ -534,6 +548,8 @@ void Open(SDL_Window* window, SDL_Renderer* renderer) {
   open = true;
   mouseOver = false;
   editing = false;
+  staleWorld = Feed().readout.worldSerial;
+  hoverX = hoverY = -1;
 }
 
 void Close() {
@@ -585,6 +601,13 @@ Request Draw(const ScreenRect& area) {
   Request request = Buttons();
   const Request fit = Pace();
   if (fit != Request::kNone) request = fit;
+  if (F().readout.worldSerial == staleWorld) {
+    ImGui::TextUnformatted("Starting the world...");
+    ImGui::End();
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    return request;
+  }
   Said();
   ImGui::Separator();
   Readouts();
@@ -597,6 +620,7 @@ Request Draw(const ScreenRect& area) {
   ImGui::Separator();
   Charts();
   ImGui::End();
+  HoverTip();
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   return request;
@@ -614,6 +638,11 @@ void Title(char* title, std::size_t size) {
 }
 
 bool WantsEveryFrame() { return F().controls.paused || F().controls.ticksPerSecondCap > 0; }
+
+void PictureHovered(int x, int y) {
+  hoverX = x;
+  hoverY = y;
+}
 
 void PictureClicked(int x, int y) {
   if (!FeedInspectAt(x, y)) FeedInspectNone();

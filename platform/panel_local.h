@@ -31,6 +31,9 @@ void Title(char* title, std::size_t size);
 bool WantsEveryFrame();
 // A click on the picture at emulated pixel (x, y): the bug there is inspected.
 void PictureClicked(int x, int y);
+// The pointer over the picture at emulated pixel (x, y), or off it (x < 0): a
+// bug under it gets a short tip.
+void PictureHovered(int x, int y);
 // The inspected bug's centre in emulated pixels; false when none lives.
 bool InspectedAt(int& x, int& y);
 

@@ -267,6 +267,17 @@ void Clicked(int x, int y) {
   framesOwed = kFramesPerInput;
 }
 
+// The pointer over the picture tells the panel where, for its tip on a bug.
+void Hovered(int x, int y, const WindowLayout& layout) {
+  const double ex = (x - shownX) / pixelW, ey = (y - shownY) / pixelH;
+  const bool over = x < layout.panel.x && ex >= 0 && ey >= 0 && ex < surface::width && ey < surface::height;
+  panel::PictureHovered(over ? static_cast<int>(ex) : -1, over ? static_cast<int>(ey) : -1);
+  if (over && panelShown) {
+    dirty = true;
+    framesOwed = std::max(framesOwed, 1);
+  }
+}
+
 void OnPicture(const SDL_Event& event, const WindowLayout& layout) {
   switch (event.type) {
     case SDL_MOUSEWHEEL: {
@@ -283,6 +294,7 @@ void OnPicture(const SDL_Event& event, const WindowLayout& layout) {
       downY = lastY = event.button.y;
       break;
     case SDL_MOUSEMOTION:
+      Hovered(event.motion.x, event.motion.y, layout);
       if (!leftDown) break;
       if (std::abs(event.motion.x - downX) + std::abs(event.motion.y - downY) > kDragDistance) dragged = true;
       if (dragged && zoom > 0) {
@@ -447,6 +459,10 @@ bool Open(std::string& reason) {
   framesOwed = kFramesPerInput;
   do Present();
   while (dirty);
+  // And the world's first frames as soon as it runs, not when the frame budget
+  // of a world at full speed next allows one.
+  framesOwed = kFramesPerInput;
+  dirty = true;
   return true;
 }
 
