@@ -3,7 +3,8 @@
 # million ticks at full speed, the world taken back to tick 2,000 is the lab's
 # picture and the lab's world file of that tick; the panel's CSV files are the
 # lab's --csv rows; 25 quick steps are 25 ticks; a live change of the rate,
-# then a save, is the lab's branch of the world saved before the change.
+# then a save, is the lab's branch of the world saved before the change; the
+# charts are written as PNG files.
 source "$(dirname "$0")/lib.sh"
 e2e_begin timeline
 e2e_start_x
@@ -95,6 +96,14 @@ tick=$(tick_of "$shot")
 "$lab" --load "$E2E_ART/$after" --ticks $((tick - 2050)) --png "$E2E_ART/lab-after.png"
 [ "$(e2e_py changed "$E2E_ART/$shot" "$E2E_ART/lab-after.png")" -eq 0 ] ||
   e2e_fail "the window at tick $tick differs from the lab's run of the saved branch"
+
+# ---- The charts as PNG files, each with its axes' room.
+e2e_panel_click charts
+e2e_wait_lines world "charts written: " 1 10
+for chart in population-run population-recent food-run food-recent turns-run; do
+  file=$E2E_ART/vantrel-seed$seed-tick$tick-$chart.png
+  [ "$(/usr/bin/identify -format '%wx%h' "$file" 2>/dev/null)" = 800x300 ] || e2e_fail "no 800x300 chart $file"
+done
 
 e2e_key Escape
 e2e_expect_exit world 0

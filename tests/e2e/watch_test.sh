@@ -2,7 +2,7 @@
 # Watching a world: zoomed in, every emulated pixel is a square block of
 # whole pixels; paced at 300 ticks/s it is at tick 6,000 twenty seconds
 # after the dialog; a click on a bug shows what the lab's dump gives for its
-# slot.
+# slot; New world starts the same world again from tick 0.
 source "$(dirname "$0")/lib.sh"
 e2e_begin watch
 e2e_start_x
@@ -61,5 +61,22 @@ while :; do
 done
 e2e_log "the inspector shows slot $slot as the lab's dump does"
 
+# ---- New world: the same answers and seed from tick 0, in a new window.
+old=$E2E_WID
+e2e_panel_click newworld
+deadline=$((SECONDS + $(e2e_seconds 15)))
+while :; do
+  e2e_wait_window
+  [ "$E2E_WID" != "$old" ] && break
+  [ $SECONDS -lt $deadline ] || e2e_fail "New world opened no new window"
+  sleep 0.2
+done
+e2e_panel_click pause
+again=$(e2e_panel_screenshot world)
+tick=$(tick_of "$again")
+[ "$tick" -lt "$paused" ] || e2e_fail "the new world is at tick $tick, not started again"
+"$lab" --seed $seed --bugs 20 --standard 50 --multiplier 10 --rate 100 --new 20 --ticks "$tick" --png "$E2E_ART/lab-again.png"
+[ "$(e2e_py changed "$E2E_ART/$again" "$E2E_ART/lab-again.png")" -eq 0 ] ||
+  e2e_fail "the new world at tick $tick is not the lab's world of the same seed"
 e2e_key Escape
 e2e_expect_exit world 0
