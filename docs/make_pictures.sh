@@ -90,7 +90,7 @@ echo "docs/panel.png"
 xdotool mousemove $((panel + 120)) $((Y + 300))
 for _ in $(seq 12); do xdotool click 5; sleep 0.05; done
 sleep 0.5
-xdotool mousemove $((panel + 150)) $((Y + 190))
+xdotool mousemove $((panel + 150)) $((Y + 272))
 sleep 0.8
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "256x${HEIGHT}+${panel}+${Y}" +repage "$source/docs/panel-charts.png"

@@ -113,6 +113,18 @@ std::string Short(double v) {
   return text;
 }
 
+// A mark on a time axis whose marks lie step apart: as short as Short, with
+// the decimals that keep neighbouring marks apart (5.62M, 5.67M).
+std::string Mark(double t, double step) {
+  const double a = std::fabs(t);
+  const double unit = a >= 1e6 ? 1e6 : a >= 1e4 ? 1e3 : 1.0;
+  if (unit == 1.0) return Short(t);
+  const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(std::max(step, 1.0) / unit))) + 1, 0, 2);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.*f%s", decimals, t / unit, unit == 1e6 ? "M" : "k");
+  return text;
+}
+
 // ---------------------------------------------------------------- controls
 
 Request Buttons() {
@@ -354,7 +366,7 @@ Plot Frame(const char* title, double t0, double t1, double v0, double v1, float 
     const double t = t0 + (t1 - t0) * k / 2;
     const float x = p.X(t);
     draw->AddLine(ImVec2(x, p.max.y), ImVec2(x, p.max.y + 3), kAxis);
-    const std::string text = Short(t);
+    const std::string text = Mark(t, (t1 - t0) / 2);
     const float w = 8 * static_cast<float>(text.size());
     const float left = std::clamp(x - w / 2, at.x, at.x + width - w);
     draw->AddText(ImVec2(std::round(left), p.max.y + 4), kAxis, text.c_str());
@@ -591,6 +603,14 @@ Request Draw(const ScreenRect& area) {
   RefreshFeed();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The backend reads the pointer from the display's global state, which a
+  // pointer warped or moved by XTEST leaves as it was at the last button; the
+  // window's own events know where it is.
+  if (SDL_GetMouseFocus() == sdlWindow) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    ImGui::GetIO().MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+  }
   ImGui::NewFrame();
   ImGui::SetNextWindowPos(ImVec2(static_cast<float>(area.x), static_cast<float>(area.y)));
   ImGui::SetNextWindowSize(ImVec2(static_cast<float>(area.w), static_cast<float>(area.h)));

@@ -11,10 +11,15 @@ e2e_run big VANTREL_PANEL=on VANTREL_ADAPTER=ibm8514 VANTREL_SEED=5 VANTREL_TPS=
 e2e_dialog big 10 50 10 100 n 10
 e2e_wait_window
 [ "${E2E_WW}x${E2E_WH}" = 1024x768 ] || e2e_fail "the IBM 8514 window is ${E2E_WW}x${E2E_WH}, not the whole 1024x768"
-e2e_shot hidden
-tab=$(/usr/bin/convert "$E2E_ART/hidden.png" -crop "14x44+$((E2E_WX + 1010))+$((E2E_WY + 8))" +repage \
-  -format '%[fx:mean*255]' info:)
-awk -v m="$tab" 'BEGIN { exit !(m > 60) }' || e2e_fail "no tab at the window's right edge (mean $tab)"
+deadline=$((SECONDS + $(e2e_seconds 10)))
+while :; do
+  e2e_shot hidden
+  tab=$(/usr/bin/convert "$E2E_ART/hidden.png" -crop "14x44+$((E2E_WX + 1010))+$((E2E_WY + 8))" +repage \
+    -format '%[fx:mean*255]' info:)
+  awk -v m="$tab" 'BEGIN { exit !(m > 60) }' && break
+  [ $SECONDS -lt $deadline ] || e2e_fail "no tab at the window's right edge (mean $tab)"
+  sleep 0.1
+done
 
 e2e_click 1017 30
 deadline=$((SECONDS + $(e2e_seconds 10)))
