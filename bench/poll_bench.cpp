@@ -1,7 +1,8 @@
 // The lively world run with a keyboard poll after every tick, as the program
 // runs it. Built twice: against the headless surface and against the window,
 // so that the two rates show what the picture costs. The window shows the
-// control panel fed as the program feeds it, unless VANTREL_PANEL=off.
+// control panel fed as the program feeds it, its charts drawn and a bug
+// inspected, unless VANTREL_PANEL=off.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,6 @@ int main(int argc, char** argv) {
   const long long ticks = argc > 1 ? std::atoll(argv[1]) : 200000;
   const char* panel = std::getenv("VANTREL_PANEL");
   ShowPanelAtStart(panel == nullptr || std::string(panel) != "off");
-  SetPanelFeed(FillPanelReadout);
   const WorldParameters world = LivelyWorld();
   if (!StartWorld(world)) {
     std::fprintf(stderr, "poll_bench: %s\n", GraphErrorText().c_str());
@@ -31,10 +31,16 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   Clock::duration inPoll{};
   long long keys = 0;
-  StartPanelFeed(world, 0);
+  SnapshotRun run{world.bugs, 0, 0};
+  StartPanelFeed(world, run);
+#ifdef VANTREL_BENCH_PANEL
+  // The inspector follows a bug too, tick by tick, as while a person watches one.
+  FeedInspectAt(bugs[1].x, bugs[1].y);
+#endif
   RunLabTicks(ticks, [&](long long) {
 #ifdef VANTREL_BENCH_PANEL
-    NoteTick();  // the panel's tick count and history cost the world too
+    ++run.tick;
+    NoteTick();  // the panel's tick count, history and timeline cost the world too
 #endif
     const auto before = Clock::now();
     TickDone();

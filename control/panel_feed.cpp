@@ -1,165 +1,104 @@
-// The panel's feed: the world's tick count, its population and food history, and
-// the readout record filled when the window draws a frame.
+// The panel's feed: the records a panel reads, the controls it works, and the
+// run's side (the tick marker, the hold, the requests carried out between ticks).
 #include "control/panel_feed.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
+#include "control/feed_local.h"
 #include "core/globals.h"
+#include "platform/clock.h"
 #include "platform/video.h"
 #include "population/movement.h"
 
-History history;
+namespace feed {
+
+PanelFeed state;
+SnapshotRun* run = nullptr;
+WorldParameters answers{};
+std::int64_t nextEventTick = 0;
+
+}  // namespace feed
 
 namespace {
 
+using feed::state;
+
 std::int64_t tick = 0;
-std::int64_t historyFrom = 0;
-WorldParameters answers{};
 
-// Between two ticks every pixel of page 0 that is neither empty nor food lies
-// under a bug's square: a bug paints only its own square, erases its old one
-// as it moves and is erased when it dies, a daughter is born on its parent's
-// square, and bacteria only take empty pixels. A world the program made starts
-// so and stays so; a world from a file is looked at once. Then the food is the
-// page less its empty pixels (which the screen counts with every write) less
-// the bugs' painted pixels, a few hundred reads instead of the whole page.
-bool paintOnlyUnderBugs = false;
+// Requests a frontend made, carried out by the run between two ticks.
+bool goToAsked = false;
+std::int64_t goToTick = 0;
+bool changeAsked = false;
+std::int16_t askedStandard = 0, askedMultiplier = 0, askedRate = 0;
+bool saveAsked = false, exportAsked = false;
+FeedRequest worldAsked = FeedRequest::kNone;
 
-// A mark per pixel of the largest page, so that squares that overlap are
-// counted once; every mark set is cleared again before the count returns.
-constexpr std::int64_t kMostPixels = 1024 * 768;
-std::uint64_t marked[kMostPixels / 64];
+// Ticks per second over about the last second of play; a jump along the
+// timeline is no play, so it moves the base with it.
+std::int64_t rateFromMs = 0, rateFromTick = 0;
 
-bool IsPaint(std::uint8_t pixel, std::uint8_t food) { return pixel != 0 && pixel != food; }
-
-// Calls visit(i) for the index into page 0 of every pixel of every live bug's square.
-template <typename Visit>
-void ForEachSquarePixel(Visit visit) {
-  const std::int64_t width = maxX + 1;
-  for (int b = 1; b <= population; ++b)
-    for (int row = -1; row <= 1; ++row)
-      for (int col = -1; col <= 1; ++col) visit((bugs[b].y + row) * width + bugs[b].x + col);
+void MeasureRate(std::int64_t nowMs) {
+  if (state.controls.paused) {
+    state.readout.ticksPerSecond = 0;
+    state.readout.ticksPerSecondKnown = true;
+    rateFromMs = nowMs;
+    rateFromTick = tick;
+    return;
+  }
+  if (nowMs - rateFromMs < 1000) return;
+  state.readout.ticksPerSecond = (tick - rateFromTick) * 1000 / (nowMs - rateFromMs);
+  state.readout.ticksPerSecondKnown = true;
+  rateFromMs = nowMs;
+  rateFromTick = tick;
 }
 
-// The pixels of page 0 under the live bugs' squares that are neither empty
-// nor food, each counted once.
-std::int64_t PaintUnderBugs() {
-  const std::uint8_t* page = PagePixels(0);
-  const auto food = static_cast<std::uint8_t>(foodColor);
-  std::int64_t paint = 0;
-  ForEachSquarePixel([&](std::int64_t i) {
-    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    if ((marked[i / 64] & bit) != 0 || !IsPaint(page[i], food)) return;
-    marked[i / 64] |= bit;
-    ++paint;
-  });
-  ForEachSquarePixel([](std::int64_t i) { marked[i / 64] = 0; });
-  return paint;
-}
-
-std::int64_t ScreenPixels() { return static_cast<std::int64_t>(maxX + 1) * (maxY + 1); }
-
-std::int64_t PagePaint() {
-  const std::uint8_t* page = PagePixels(0);
-  const auto food = static_cast<std::uint8_t>(foodColor);
-  std::int64_t paint = 0;
-  for (std::int64_t i = 0; i < ScreenPixels(); ++i) paint += IsPaint(page[i], food);
-  return paint;
-}
-
-// Whether the world's page keeps its paint under the bugs, so that FoodNow
-// may count the food from them; a page that is not in a mode's bounds, or a
-// bug off the page, leaves the whole page to be counted.
-bool PaintStaysUnderBugs() {
-  if (ScreenPixels() > kMostPixels) return false;
-  for (int b = 1; b <= population; ++b)
-    if (bugs[b].x < 1 || bugs[b].x >= maxX || bugs[b].y < 1 || bugs[b].y >= maxY) return false;
-  return PagePaint() == PaintUnderBugs();
-}
-
-std::int64_t FoodNow() {
-  if (!paintOnlyUnderBugs) return FoodPixels();
-  return ScreenPixels() - PageEmptyPixelCount(0) - PaintUnderBugs();
-}
-
-void Sample() { AddSample(static_cast<float>(population), static_cast<float>(FoodNow())); }
-
-}  // namespace
-
-void ClearHistory() {
-  history.count = 0;
-  history.ticksPerSample = 1;
-  history.sinceSample = 0;
-}
-
-void AddSample(float populationValue, float foodValue) {
-  if (history.count == kHistorySize) {
-    // Keep ticks 0, 2K, 4K, ...: the sample being added falls on the new grid.
-    for (int i = 0; i < kHistorySize / 2; ++i) {
-      history.population[i] = history.population[2 * i];
-      history.food[i] = history.food[2 * i];
+// Each gene's five-number spread over the live bugs, from a count per value.
+void SpreadOfGenes() {
+  for (int k = 0; k < 6; ++k) {
+    std::int32_t count[256] = {};
+    double sum = 0.0;
+    for (int b = 1; b <= population; ++b) {
+      ++count[bugs[b].genes[k] + 128];
+      sum += bugs[b].genes[k];
     }
-    history.count = kHistorySize / 2;
-    history.ticksPerSample *= 2;
+    FeedGeneSpread& s = state.readout.spread[k];
+    s = {};
+    if (population == 0) continue;
+    const int n = population;
+    const int ranks[5] = {0, (n - 1) / 4, (n - 1) / 2, (3 * (n - 1)) / 4, n - 1};
+    std::int32_t* fields[5] = {&s.low, &s.lowerQuartile, &s.median, &s.upperQuartile, &s.high};
+    int seen = 0, next = 0;
+    for (int v = 0; v < 256 && next < 5; ++v) {
+      seen += count[v];
+      while (next < 5 && ranks[next] < seen) *fields[next++] = v - 128;
+    }
+    s.mean = sum / n;
   }
-  history.population[history.count] = populationValue;
-  history.food[history.count] = foodValue;
-  ++history.count;
 }
 
-// Sixteen byte-wide tallies, emptied before they can wrap: the compiler turns
-// the inner loop into vector compares, so a sample costs microseconds.
-std::int64_t FoodPixels() {
-  const std::uint8_t* page = PagePixels(0);
-  const auto colour = static_cast<std::uint8_t>(foodColor);
-  const std::int64_t n = static_cast<std::int64_t>(maxX + 1) * (maxY + 1);
-  constexpr std::int64_t kBlock = 255 * 16;
-  std::int64_t food = 0, i = 0;
-  while (i < n) {
-    const std::int64_t end = std::min(n, i + kBlock);
-    std::uint8_t lane[16] = {};
-    for (; i + 16 <= end; i += 16)
-      for (int k = 0; k < 16; ++k) lane[k] += page[i + k] == colour;
-    for (; i < end; ++i) food += page[i] == colour;
-    for (const std::uint8_t t : lane) food += t;
-  }
-  return food;
-}
-
-void StartPanelFeed(const WorldParameters& world, std::int64_t startTick) {
-  tick = historyFrom = startTick;
-  answers = world;
-  paintOnlyUnderBugs = PaintStaysUnderBugs();
-  ClearHistory();
-  Sample();
-}
-
-void NoteTick() {
-  ++tick;
-  if (++history.sinceSample < history.ticksPerSample) return;
-  history.sinceSample = 0;
-  Sample();
-}
-
-std::int64_t WorldTick() { return tick; }
-
-void FillPanelReadout(PanelReadout& r) {
+void FillReadout() {
+  FeedReadout& r = state.readout;
   r.tick = tick;
   r.population = population;
   r.generation = currentGeneration;
   r.fissions = totalFissions;
   r.died = totalDied;
   r.extinctions = extinctions;
-  r.food = FoodNow();
-  r.screenPixels = ScreenPixels();
-  r.seed = answers.seed;
-  r.bugs = answers.bugs;
-  r.standard = answers.standard;
-  r.multiplier = answers.multiplier;
-  r.rate = answers.rate;
-  r.restart = answers.restart;
-  r.newCount = answers.newCount;
+  r.food = feed::FoodNow();
+  r.screenPixels = static_cast<std::int64_t>(maxX + 1) * (maxY + 1);
+  r.seed = feed::answers.seed;
+  r.adapter = feed::answers.adapter;
+  r.bugs = feed::answers.bugs;
+  r.standard = replenishStandard;
+  r.multiplier = replenishMultiplier;
+  r.rate = replenishRate;
+  r.restart = restartIfAllDie;
+  r.newCount = newCreatureCount;
+  r.alive = population > 0;
   for (double& t : r.turn) t = 0.0;
   for (int i = 1; i <= population; ++i) {
     double p[6];
@@ -167,16 +106,173 @@ void FillPanelReadout(PanelReadout& r) {
     for (int k = 0; k < 6; ++k) r.turn[k] += p[k];
   }
   for (double& t : r.turn) t = population > 0 ? t / population : 0.0;
-  r.populationHistory = {history.population, history.count};
-  r.foodHistory = {history.food, history.count};
-  r.historyFromTick = historyFrom;
-  r.ticksPerSample = history.ticksPerSample;
+  r.foodColour = PaletteColour(foodColor);
+  r.bugColour = PaletteColour(bugColor);
+  SpreadOfGenes();
 }
 
+}  // namespace
+
+namespace feed {
+
+void ScheduleNextEvent() {
+  std::int64_t next = std::min({NextSampleTick(), NextSnapshotTick(), NextChangeTick()});
+  if (state.inspected.active && state.inspected.alive) next = std::min(next, NextInspectedLook());
+  nextEventTick = next;
+}
+
+void Say(const char* text, bool failed) {
+  std::snprintf(state.said.text, sizeof state.said.text, "%s", text);
+  state.said.failed = failed;
+  ++state.said.serial;
+  state.said.atMilliseconds = FeedClockMilliseconds();
+}
+
+// The feed's own tick moves with the world's when the timeline jumps.
+void SetTick(std::int64_t to) {
+  rateFromTick += to - tick;
+  tick = to;
+}
+
+std::int64_t Tick() { return tick; }
+
+}  // namespace feed
+
+const PanelFeed& Feed() { return state; }
+
+void RefreshFeed() {
+  FillReadout();
+  feed::RefreshInspected();
+  FeedTimeline& t = state.timeline;
+  t.tick = tick;
+  t.frontierTick = std::max(t.frontierTick, tick);
+  state.controls.ticksPerSecondCap = TicksPerSecondCap();
+  MeasureRate(FeedClockMilliseconds());
+}
+
+std::int64_t FeedClockMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void FeedPause(bool paused) {
+  state.controls.paused = paused;
+  state.controls.stepsAsked = 0;
+}
+
+void FeedStep() {
+  if (state.controls.paused) ++state.controls.stepsAsked;
+}
+
+void FeedPace(std::int32_t ticksPerSecond) {
+  PaceTicks(ticksPerSecond);
+  state.controls.ticksPerSecondCap = ticksPerSecond;
+}
+
+void FeedGoToTick(std::int64_t to) {
+  goToAsked = true;
+  goToTick = to;
+}
+
+void FeedChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std::int16_t rate) {
+  changeAsked = true;
+  askedStandard = standard;
+  askedMultiplier = multiplier;
+  askedRate = rate;
+}
+
+void FeedNewWorld(bool sameSeed) {
+  worldAsked = sameSeed ? FeedRequest::kNewWorldSameSeed : FeedRequest::kNewWorldNewSeed;
+}
+
+void FeedSaveWorld() { saveAsked = true; }
+void FeedExportCsv() { exportAsked = true; }
+void FeedSay(const std::string& text, bool failed) { feed::Say(text.c_str(), failed); }
+
+void StartPanelFeed(const WorldParameters& world, SnapshotRun& runRecord) {
+  feed::run = &runRecord;
+  feed::answers = world;
+  tick = static_cast<std::int64_t>(runRecord.tick);
+  rateFromTick = tick;
+  rateFromMs = FeedClockMilliseconds();
+  state.readout.ticksPerSecond = 0;
+  state.readout.ticksPerSecondKnown = false;
+  state.controls.paused = false;
+  state.controls.stepsAsked = 0;
+  state.inspected = {};
+  ++state.readout.worldSerial;
+  goToAsked = changeAsked = saveAsked = exportAsked = false;
+  worldAsked = FeedRequest::kNone;
+  feed::StartFoodCount();
+  feed::ClearHistory(tick);
+  feed::ClearTimeline(tick);
+  FeedSample first;
+  feed::TakeSample(first);
+  feed::AddSample(first);
+  feed::KeepSnapshot();
+  feed::ScheduleNextEvent();
+  RefreshFeed();
+}
+
+void NoteTick() {
+  if (++tick < feed::nextEventTick) return;
+  if (tick == feed::NextSampleTick()) {
+    FeedSample sample;
+    feed::TakeSample(sample);
+    feed::AddSample(sample);
+  }
+  if (tick == feed::NextSnapshotTick()) feed::KeepSnapshot();
+  feed::ApplyChangesAt(tick);
+  if (state.inspected.active) feed::FollowInspected();
+  feed::ScheduleNextEvent();
+}
+
+bool WorldHeld() {
+  if (!state.controls.paused) return false;
+  if (state.controls.stepsAsked == 0) return true;
+  --state.controls.stepsAsked;
+  return false;
+}
+
+FeedRequest TakeFeedRequests() {
+  if (changeAsked) {
+    changeAsked = false;
+    feed::ChangeReplenishment(askedStandard, askedMultiplier, askedRate);
+  }
+  if (goToAsked) {
+    goToAsked = false;
+    feed::GoToTick(goToTick);
+  }
+  if (saveAsked) {
+    saveAsked = false;
+    feed::SaveWorld();
+  }
+  if (exportAsked) {
+    exportAsked = false;
+    feed::ExportCsv();
+  }
+  const FeedRequest asked = worldAsked;
+  worldAsked = FeedRequest::kNone;
+  return asked;
+}
+
+void FeedStatisticsShown(bool shown) { state.readout.statisticsShown = shown; }
+
+std::int64_t WorldTick() { return tick; }
+
 std::string RepeatLine(const WorldParameters& world) {
-  char line[96];
+  char line[256];
   int n = std::snprintf(line, sizeof line, "seed %u, answers %d %d %d %d %c", world.seed, world.bugs, world.standard,
                         world.multiplier, world.rate, world.restart ? 'y' : 'n');
-  if (!world.restart) std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " %d", world.newCount);
+  if (!world.restart) n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " %d", world.newCount);
+  const FeedTimeline& t = state.timeline;
+  if (t.changeCount > 0) {
+    const FeedChange& c = t.changes[t.changeCount - 1];
+    std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
+                  "; changed live at tick %lld%s (standard %d, multiplier %d, rate %d), so these answers alone do "
+                  "not repeat it",
+                  static_cast<long long>(t.changes[0].tick), t.changeCount > 1 ? " and after" : "", c.standard,
+                  c.multiplier, c.rate);
+  }
   return line;
 }

@@ -6,9 +6,9 @@
 #include "core/display_setup.h"
 #include "core/globals.h"
 #include "control/panel_feed.h"
+#include "control/world.h"
 #include "platform/clock.h"
 #include "platform/input.h"
-#include "platform/panel.h"
 #include "platform/video.h"
 #include "population/tick.h"
 #include "snapshot/snapshot.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-// The world's run, where the panel's Save world finds it between two ticks.
+// The world's run: the panel's feed moves it with the world along the timeline.
 SnapshotRun current;
 
 int FailWith(const std::string& message) {
@@ -25,10 +25,28 @@ int FailWith(const std::string& message) {
 }
 
 // A new world from the dialog: its tick count starts at 0.
-SnapshotRun SetUpFromDialog(WorldParameters& world) {
+void SetUpFromDialog(WorldParameters& world) {
   world = RunSetup();
-  StartPanelFeed(world, 0);
-  return {static_cast<std::int16_t>(population), 0, 0};
+  current = {static_cast<std::int16_t>(population), 0, 0};
+  StartPanelFeed(world, current);
+}
+
+// The panel's New world: the answers in force, on the same seed or a new one.
+bool StartAgain(WorldParameters& world, bool sameSeed, std::string& message) {
+  WorldParameters next = world;
+  next.standard = replenishStandard;
+  next.multiplier = replenishMultiplier;
+  next.rate = replenishRate;
+  next.seed = sameSeed ? worldSeed : TimeOfDaySeed();
+  SetWindowCaption("VANTREL - seed " + std::to_string(next.seed));
+  if (!StartWorld(next)) {
+    message = "cannot start graphics mode: " + GraphErrorText();
+    return false;
+  }
+  world = next;
+  current = {world.bugs, 0, 0};
+  StartPanelFeed(world, current);
+  return true;
 }
 
 // The file fixes the adapter, and the dialog after an extinction keeps it.
@@ -41,7 +59,7 @@ bool ResumeFromFile(const std::string& path, SnapshotRun& run, WorldParameters& 
   SetWindowCaption("VANTREL - seed " + std::to_string(saved.seed));
   if (!InstallSnapshot(SnapshotBranch{}, run, message)) return false;
   adapterSetting = graphDriver;
-  StartPanelFeed(saved, static_cast<std::int64_t>(run.tick));
+  StartPanelFeed(saved, run);
   return true;
 }
 
@@ -56,28 +74,7 @@ int End(const SnapshotRun& run, const WorldParameters& world) {
   return saved ? 0 : FailWith("VANTREL_SAVE: " + message);
 }
 
-// The panel's Save world: into VANTREL_SAVE when it names a file, else into
-// a name of the seed and the tick in the current directory, as screenshots go.
-bool SaveFromPanel(std::string& said) {
-  std::string name;
-  if (saveSetting != nullptr) {
-    name = saveSetting;
-  } else {
-    char made[96];
-    std::snprintf(made, sizeof made, "vantrel-seed%u-tick%llu.world", worldSeed,
-                  static_cast<unsigned long long>(current.tick));
-    name = made;
-  }
-  if (!SaveSnapshot(name, current, said)) return false;
-  said = name;
-  return true;
-}
-
-void StartRun() {
-  InitConsole();
-  SetPanelFeed(FillPanelReadout);
-  SetPanelSaveAction(SaveFromPanel);
-}
+void StartRun() { InitConsole(); }
 
 // Extinction with a restart asked for: back to the dialog in text mode,
 // where nothing typed while the world ran may answer a question. Ended
@@ -87,7 +84,7 @@ void RestartIfDiedOut(WorldParameters& world) {
   CloseGraph();
   DropTypedAhead();
   SetEndOfInputLine(RepeatLine(world));
-  current = SetUpFromDialog(world);
+  SetUpFromDialog(world);
 }
 
 // One look at the keyboard; false when Esc ends the program.
@@ -95,26 +92,40 @@ bool AnswerKey() {
   if (!KeyPressed()) return true;
   lastKey = ReadKey();
   if (lastKey == 27) return false;
-  if (HasStatisticsPage(graphDriver)) ShowStatistics();
+  if (HasStatisticsPage(graphDriver)) {
+    FeedStatisticsShown(true);
+    ShowStatistics();
+    FeedStatisticsShown(false);
+  }
   return true;
 }
 
-// A held world still answers its keys; each poll waits briefly for the window.
-bool AnswerKeysWhileHeld() {
-  while (WorldHeld())
-    if (!AnswerKey()) return false;
+// The panel's New world, asked between two ticks.
+bool AnswerRequests(WorldParameters& world, std::string& message) {
+  const FeedRequest asked = TakeFeedRequests();
+  return asked == FeedRequest::kNone || StartAgain(world, asked == FeedRequest::kNewWorldSameSeed, message);
+}
+
+// One look at the keyboard and the panel, and more while the world is held
+// (each poll waits briefly for the window); false when the program ends, with
+// a message when it ends by a fault.
+bool AnswerBetweenTicks(WorldParameters& world, std::string& message) {
+  do {
+    if (!AnswerKey() || !AnswerRequests(world, message)) return false;
+  } while (WorldHeld());
   return true;
 }
 
 int RunWorlds(WorldParameters& world) {
+  std::string message;
   for (;;) {
     SimulationTick(bugs, population, maxX, maxY);
     ++current.tick;
-    NoteTick();
     if (current.firstExtinctionTick == 0 && extinctions > 0) current.firstExtinctionTick = current.tick;
+    NoteTick();
     RestartIfDiedOut(world);
     TickDone();
-    if (!AnswerKey() || !AnswerKeysWhileHeld()) return End(current, world);
+    if (!AnswerBetweenTicks(world, message)) return message.empty() ? End(current, world) : FailWith(message);
   }
 }
 
@@ -126,7 +137,7 @@ int RunProgram(const std::string& loadPath) {
   if (!ScreenAvailable(message)) return FailWith("cannot start graphics mode: " + message);
   StartRun();
   WorldParameters world{};
-  if (loadPath.empty()) current = SetUpFromDialog(world);
+  if (loadPath.empty()) SetUpFromDialog(world);
   else if (!ResumeFromFile(loadPath, current, world, message)) return FailWith(message);
   return RunWorlds(world);
 }
@@ -135,9 +146,14 @@ int RunProgramFrom(const WorldParameters& started, const SnapshotRun& run) {
   StartRun();
   WorldParameters world = started;
   current = run;
-  StartPanelFeed(world, static_cast<std::int64_t>(run.tick));
+  // A pause the page asked for while it ran the world up to its tick holds.
+  const bool held = Feed().controls.paused;
+  StartPanelFeed(world, current);
+  FeedPause(held);
   RestartIfDiedOut(world);
   // Held from the start, the world is shown at the very tick it was given.
-  if (!AnswerKeysWhileHeld()) return End(current, world);
+  std::string message;
+  while (WorldHeld())
+    if (!AnswerKey() || !AnswerRequests(world, message)) return message.empty() ? End(current, world) : FailWith(message);
   return RunWorlds(world);
 }

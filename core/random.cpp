@@ -1,7 +1,7 @@
 // The world's random source: the 32-bit Mersenne Twister, whose output sequence
 // is fixed by the language standard, twisted and tempered a whole block at a
-// time, eight or sixteen words at once where the CPU has AVX2 or AVX-512
-// (control/random_vector.cpp). The derivations use only integer shifts and one
+// time by the twist kernel of the level in force (core/random_twist_*.cpp),
+// many words at once. The derivations use only integer shifts and one
 // exact scaling, so a seed gives the same world everywhere.
 #include "core/random.h"
 

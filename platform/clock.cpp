@@ -48,14 +48,19 @@ std::uint32_t TimeOfDaySeed() {
 }
 
 void PaceTicks(std::int32_t ticksPerSecond) { ticksPerSecondCap = ticksPerSecond; }
+std::int32_t TicksPerSecondCap() { return ticksPerSecondCap; }
 
-// A world that fell behind its rate is not made to catch up.
+// Each tick has its time on a steady grid, so the rate holds however the
+// waits fall: a tick that is late (a frame drawn, a wait that overslept) is
+// made up at once by the next ones. A world held up for long (paused, the
+// statistics page, a slow machine) starts a new grid rather than racing.
 void TickDone() {
   ++ticksDone;
   if (ticksPerSecondCap <= 0) return;
+  constexpr auto kMostBehind = std::chrono::milliseconds(200);
   const auto period = std::chrono::nanoseconds(1'000'000'000LL / ticksPerSecondCap);
   const auto now = Clock::now();
-  if (nextTick < now - period) nextTick = now;
+  if (nextTick < now - kMostBehind) nextTick = now;
 #ifdef __EMSCRIPTEN__
   // A page must not spin: its wait is the browser's turn, which its timers
   // give in steps of a few milliseconds, so short waits are gathered up.

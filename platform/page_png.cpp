@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
@@ -19,33 +20,42 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
 
 void NoFlush(png_structp) {}
 
-// The page through the palette as PNG bytes; false when libpng fails.
-bool EncodePage(int page, std::vector<std::uint8_t>& bytes) {
+// An image of width x height as PNG bytes, its rows of RGB bytes filled by
+// row(y, bytes); false when libpng fails.
+template <typename Row>
+bool EncodeRgb(int width, int height, Row row, std::vector<std::uint8_t>& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  const int width = surface::width, height = surface::height;
   png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const std::uint8_t* pixels = PagePixels(page);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  std::vector<png_byte> line(static_cast<std::size_t>(width) * 3);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t rgb = surface::palette[pixels[y * width + x]];
-      row[3 * x] = static_cast<png_byte>(rgb >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(rgb >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(rgb);
-    }
-    png_write_row(png, row.data());
+    row(y, line.data());
+    png_write_row(png, line.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// The page through the palette as PNG bytes; false when libpng fails.
+bool EncodePage(int page, std::vector<std::uint8_t>& bytes) {
+  const int width = surface::width;
+  const std::uint8_t* pixels = PagePixels(page);
+  return EncodeRgb(width, surface::height, [&](int y, png_byte* line) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t rgb = surface::palette[pixels[y * width + x]];
+      line[3 * x] = static_cast<png_byte>(rgb >> 16);
+      line[3 * x + 1] = static_cast<png_byte>(rgb >> 8);
+      line[3 * x + 2] = static_cast<png_byte>(rgb);
+    }
+  }, bytes);
 }
 
 }  // namespace
@@ -55,6 +65,18 @@ bool EncodePage(int page, std::vector<std::uint8_t>& bytes) {
 bool WritePagePng(const std::string& path, int page, std::string& message) {
   std::vector<std::uint8_t> bytes;
   if (!EncodePage(page, bytes)) {
+    message = path + ": cannot encode the picture";
+    return false;
+  }
+  return WriteFileAtomically(path, bytes.data(), bytes.size(), message);
+}
+
+bool WriteRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& message) {
+  std::vector<std::uint8_t> bytes;
+  const auto row = [&](int y, png_byte* line) {
+    std::memcpy(line, rgb + static_cast<std::size_t>(y) * width * 3, static_cast<std::size_t>(width) * 3);
+  };
+  if (!EncodeRgb(width, height, row, bytes)) {
     message = path + ": cannot encode the picture";
     return false;
   }

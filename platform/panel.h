@@ -1,51 +1,35 @@
-// The control panel beside the emulated screen: what it shows of the world and
-// how the run obeys its pause and step. The platform knows nothing of bugs; the
-// run hands it a plain record through a callback the window calls only when it
-// draws a frame, never per tick.
+// The desktop control panel beside the emulated screen. The platform opens
+// Dear ImGui on the window, hands it the mouse and draws its frames; what the
+// panel shows and does are the program's, given at link time by the routines
+// of panel_contents (the desktop program's, over the panel's feed).
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-// A fixed series the panel charts: count samples, oldest first, one every
-// ticksPerSample ticks.
-struct PanelSeries {
-  const float* values = nullptr;
-  int count = 0;
-};
-
-struct PanelReadout {
-  std::int64_t tick = 0;  // ticks since this world started
-  std::int64_t population = 0, generation = 0;
-  std::int64_t fissions = 0, died = 0, extinctions = 0;
-  std::int64_t food = 0;          // pixels in the food colour
-  std::int64_t screenPixels = 0;  // of the world's page
-  std::uint32_t seed = 0;
-  // The dialog's answers.
-  int bugs = 0, standard = 0, multiplier = 0, rate = 0, newCount = 0;
-  bool restart = false;
-  // The live bugs' mean probability of turning by 0..5 places; meaningless
-  // when no bug lives (population 0).
-  double turn[6] = {};
-  PanelSeries populationHistory, foodHistory;
-  std::int64_t historyFromTick = 0;  // the tick of the first sample
-  std::int64_t ticksPerSample = 1;
-};
-
-// Run driver, once before the first world: the routine that fills the record.
-// Called by the window only while it draws the panel.
-void SetPanelFeed(void (*fill)(PanelReadout& readout));
-
-// Run driver, once before the first world: what the panel's Save world button
-// calls, between two ticks. It saves the world and gives the file's name, or
-// why it could not, in one line. Without it the button is off.
-void SetPanelSaveAction(bool (*save)(std::string& said));
-
-// Run driver, after every key poll while a world runs: true while the user
-// holds the world (paused, and no single step asked for). A step asked for is
-// used up by the call that answers false for it, so exactly one tick follows.
-// Always false without a window.
-bool WorldHeld();
+#include <cstddef>
 
 // Program start: whether the window shows the panel at first (VANTREL_PANEL).
 void ShowPanelAtStart(bool shown);
+
+namespace panel_contents {
+
+// What the user asked of the window from the panel.
+enum class Request { kNone, kHide, kFitPicture };
+
+// A new window's panel: what the contents keep of the last one is let go.
+void Opened();
+// The panel's widgets, inside its ImGui window, at every frame it is shown.
+Request Draw();
+// A left press at window pixel (x, y), as it comes: a button whose every
+// press counts sees two that come between two frames.
+void PressedAt(float x, float y);
+// The window's title: the seed, the measured speed, and whether the world is held.
+void Title(char* title, std::size_t size);
+// True while frames should follow the display's refresh: a held or paced world.
+bool WantsEveryFrame();
+// A click on the picture at emulated pixel (x, y): the bug there is inspected.
+void PictureClicked(int x, int y);
+// The pointer over the picture at emulated pixel (x, y), or off it (x < 0).
+void PictureHovered(int x, int y);
+// The inspected bug's centre in emulated pixels; false when none lives.
+bool InspectedAt(int& x, int& y);
+
+}  // namespace panel_contents

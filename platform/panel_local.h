@@ -1,9 +1,6 @@
-// Shared only inside platform/: the control panel's state, which the headless
-// backend links too (it never pauses), and the window backend's door to the
-// panel's drawing.
+// Shared only inside platform/: the window backend's door to the desktop
+// control panel, which opens Dear ImGui for the contents the program gives it.
 #pragma once
-
-#include <cstdint>
 
 #include "platform/panel.h"
 #include "platform/window_layout.h"
@@ -14,10 +11,6 @@ union SDL_Event;
 
 namespace panel {
 
-extern void (*feed)(PanelReadout& readout);
-extern bool (*saveAction)(std::string& said);
-extern bool paused;       // the user holds the world
-extern bool stepPending;  // one tick asked for while paused
 extern bool shownAtStart;
 
 // Window backend: the panel's drawing on the window's renderer.
@@ -27,9 +20,7 @@ void Close();
 // it. True when the panel needs a few frames to answer (a press, a release, a
 // movement over it).
 bool TakeEvent(const SDL_Event& event, const ScreenRect& area);
-// Builds and draws the panel into area; ticksPerSecond is the measured speed.
-// Returns what the user asked of the window.
-enum class Request { kNone, kHide };
-Request Draw(const ScreenRect& area, long ticksPerSecond);
+// Builds and draws the panel into area. Returns what the user asked of the window.
+panel_contents::Request Draw(const ScreenRect& area);
 
 }  // namespace panel

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -25,15 +26,30 @@ SDL_Texture* pageTexture = nullptr;    // the visual page, one texel per emulate
 SDL_Texture* scaledTexture = nullptr;  // the page enlarged by whole factors
 int scaledX = 0, scaledY = 0;          // its factors
 bool panelShown = false;
+// A panel asked away at start (VANTREL_PANEL=off) leaves the bare picture, and
+// a click on it brings the panel; once shown, hiding it leaves a tab instead.
+bool panelEverShown = false;
 
 bool dirty = true;               // the picture differs from what was last shown
 int framesOwed = 0;              // frames the panel needs to answer the mouse
 Clock::time_point lastPresent{};
 Clock::duration presentCost{};   // how long a frame takes to show, smoothed over the last few
 Clock::time_point lastPump{};
-Clock::time_point rateStart{};
-long ticksThisSecond = 0;
-long measuredRate = 0;
+Clock::time_point titleAt{};
+
+// The picture's view: fitted whole at 4:3 (zoom 0), or zoom whole screen pixels
+// per emulated pixel, in both directions, with emulated (0, 0) at origin.
+int zoom = 0;
+int originX = 0, originY = 0;
+constexpr int kMostZoom = 32;
+// Where emulated (0, 0) was drawn and how large a pixel is, as last shown.
+double shownX = 0, shownY = 0, pixelW = 1, pixelH = 1;
+// A press on the picture: a click inspects, a drag pans.
+bool leftDown = false, dragged = false;
+int downX = 0, downY = 0, lastX = 0, lastY = 0;
+constexpr int kDragDistance = 4;
+// The tab a hidden panel leaves at the window's right edge, over the picture.
+constexpr int kTabWidth = 14, kTabHeight = 44, kTabTop = 8;
 
 Clock::duration frame = std::chrono::microseconds(16667);  // the display's refresh period
 constexpr auto kSlowestFrame = std::chrono::milliseconds(500);
@@ -77,8 +93,46 @@ WindowLayout CurrentLayout() {
   return LayOutWindow(w, h, surface::width, surface::height, panelShown);
 }
 
+// The picture's room: the window less the panel.
+SDL_Rect Viewport(const WindowLayout& layout) { return {0, 0, layout.panel.x, layout.panel.h}; }
+
+// A zoomed picture larger than its room covers it; a smaller one is centred.
+void KeepInView(const SDL_Rect& v) {
+  const auto fit = [](int origin, int size, int room) {
+    if (size <= room) return (room - size) / 2;
+    return std::clamp(origin, room - size, 0);
+  };
+  originX = fit(originX, surface::width * zoom, v.w);
+  originY = fit(originY, surface::height * zoom, v.h);
+}
+
+// Whole screen pixels per emulated pixel, nearest: every pixel a square block.
+void DrawZoomed(const WindowLayout& layout) {
+  const SDL_Rect v = Viewport(layout);
+  KeepInView(v);
+  const int c0 = std::max(0, -originX / zoom), r0 = std::max(0, -originY / zoom);
+  const int c1 = std::min<int>(surface::width, (v.w - originX + zoom - 1) / zoom);
+  const int r1 = std::min<int>(surface::height, (v.h - originY + zoom - 1) / zoom);
+  const SDL_Rect source{c0, r0, c1 - c0, r1 - r0};
+  const SDL_Rect target{originX + c0 * zoom, originY + r0 * zoom, (c1 - c0) * zoom, (r1 - r0) * zoom};
+  SDL_RenderSetClipRect(renderer, &v);
+  SDL_RenderCopy(renderer, pageTexture, &source, &target);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  shownX = originX;
+  shownY = originY;
+  pixelW = pixelH = zoom;
+}
+
 // Whole factors with every pixel copied, then linear filtering to the picture's size.
 void DrawPicture(const WindowLayout& layout) {
+  if (zoom > 0) {
+    DrawZoomed(layout);
+    return;
+  }
+  shownX = layout.picture.x;
+  shownY = layout.picture.y;
+  pixelW = static_cast<double>(layout.picture.w) / surface::width;
+  pixelH = static_cast<double>(layout.picture.h) / surface::height;
   const SDL_Rect target{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
   if (!EnsureScaledTexture(layout.prescaleX, layout.prescaleY) || SDL_SetRenderTarget(renderer, scaledTexture) != 0) {
     SDL_RenderCopy(renderer, pageTexture, nullptr, &target);  // no render targets: one plain step
@@ -89,17 +143,50 @@ void DrawPicture(const WindowLayout& layout) {
   SDL_RenderCopy(renderer, scaledTexture, nullptr, &target);
 }
 
+// Never wider than the display: where the panel does not fit beside the
+// picture, the picture gives it room.
 void ResizeFor(bool withPanel, const WindowLayout& layout) {
   panelShown = withPanel;
+  panelEverShown = panelEverShown || withPanel;
   int w = layout.picture.w, h = layout.picture.h;
   if (withPanel) {
     SDL_Rect usable{0, 0, w + kPanelWidth, kPanelMinHeight};
     SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(sdlWindow)), &usable);
-    w += kPanelWidth;
+    w = std::min(w + kPanelWidth, usable.w);
     h = std::max(h, std::min(kPanelMinHeight, usable.h));
   }
   SDL_SetWindowSize(sdlWindow, w, h);
   dirty = true;
+}
+
+// The inspected bug's square outlined just outside it, over the picture.
+void DrawOutline(const WindowLayout& layout) {
+  int x = 0, y = 0;
+  if (!panel_contents::InspectedAt(x, y)) return;
+  const SDL_Rect v = Viewport(layout);
+  const int left = static_cast<int>(std::floor(shownX + (x - 1) * pixelW)) - 2;
+  const int top = static_cast<int>(std::floor(shownY + (y - 1) * pixelH)) - 2;
+  const int right = static_cast<int>(std::ceil(shownX + (x + 2) * pixelW)) + 1;
+  const int bottom = static_cast<int>(std::ceil(shownY + (y + 2) * pixelH)) + 1;
+  SDL_RenderSetClipRect(renderer, &v);
+  for (int ring = 0; ring < 2; ++ring) {
+    const SDL_Rect box{left - ring, top - ring, right - left + 1 + 2 * ring, bottom - top + 1 + 2 * ring};
+    SDL_SetRenderDrawColor(renderer, ring == 0 ? 255 : 0, ring == 0 ? 255 : 0, ring == 0 ? 255 : 0, 255);
+    SDL_RenderDrawRect(renderer, &box);
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+SDL_Rect TabRect(const WindowLayout& layout) { return {layout.panel.x - kTabWidth, kTabTop, kTabWidth, kTabHeight}; }
+
+// A hidden panel's tab: a grey strip with an arrow pointing out of the edge.
+void DrawTab(const WindowLayout& layout) {
+  const SDL_Rect tab = TabRect(layout);
+  SDL_SetRenderDrawColor(renderer, 90, 90, 100, 255);
+  SDL_RenderFillRect(renderer, &tab);
+  SDL_SetRenderDrawColor(renderer, 230, 230, 230, 255);
+  const int cx = tab.x + 4, cy = tab.y + tab.h / 2;
+  for (int i = 0; i < 5; ++i) SDL_RenderDrawLine(renderer, cx + i, cy - i, cx + i, cy + i);
 }
 
 void Present() {
@@ -109,8 +196,10 @@ void Present() {
   SDL_RenderClear(renderer);
   const WindowLayout layout = CurrentLayout();
   DrawPicture(layout);
-  panel::Request request = panel::Request::kNone;
-  if (layout.panel.w > 0) request = panel::Draw(layout.panel, measuredRate);
+  DrawOutline(layout);
+  panel_contents::Request request = panel_contents::Request::kNone;
+  if (layout.panel.w > 0) request = panel::Draw(layout.panel);
+  else if (panelEverShown) DrawTab(layout);
   SDL_RenderPresent(renderer);
   lastPresent = Clock::now();
   // One slow frame (the window mapped, the display busy) must not stall the picture.
@@ -120,7 +209,11 @@ void Present() {
     --framesOwed;
     dirty = true;
   }
-  if (request == panel::Request::kHide) ResizeFor(false, layout);
+  if (request == panel_contents::Request::kHide) ResizeFor(false, layout);
+  if (request == panel_contents::Request::kFitPicture) {
+    zoom = 0;
+    dirty = true;
+  }
 }
 
 // A running world gets a frame at most once per refresh of the display, and
@@ -130,7 +223,8 @@ void Present() {
 // at least two a second, or the window would look frozen. A held or slowed
 // world, or a hand on the panel, gets every refresh.
 bool FrameDue(Clock::time_point now, bool worldRunning) {
-  const auto budget = worldRunning && framesOwed == 0 ? presentCost * 99 : Clock::duration{};
+  const bool everyRefresh = !worldRunning || framesOwed > 0 || panel_contents::WantsEveryFrame();
+  const auto budget = everyRefresh ? Clock::duration{} : presentCost * 99;
   const auto interval = std::clamp<Clock::duration>(budget, frame, kSlowestFrame);
   return now - lastPresent >= interval;
 }
@@ -144,16 +238,99 @@ void OnKey(const SDL_KeyboardEvent& key) {
   if (codes.count == 2) keyboard::PushExtended(codes.code[1]);
 }
 
-void OnMouse(const SDL_Event& event) {
-  // With the panel hidden, a click on the window brings it back.
-  if (!panelShown && event.type == SDL_MOUSEBUTTONDOWN) {
-    ResizeFor(true, CurrentLayout());
-    return;
+// Whole factors around the pointer: the emulated pixel under it stays there.
+// Zoomed out to the fitted picture's own scale or below, the picture fits again.
+void Zoom(int steps, int x, int y, const WindowLayout& layout) {
+  const double fitted = std::max(static_cast<double>(layout.picture.w) / surface::width,
+                                 static_cast<double>(layout.picture.h) / surface::height);
+  int next = zoom + (steps > 0 ? 1 : -1);
+  if (zoom == 0) next = steps > 0 ? static_cast<int>(std::floor(fitted)) + 1 : 0;
+  if (next <= fitted) next = 0;
+  if (next == zoom) return;
+  const double ex = (x - shownX) / pixelW, ey = (y - shownY) / pixelH;
+  zoom = std::min(next, kMostZoom);
+  if (zoom > 0) {
+    originX = static_cast<int>(std::lround(x - ex * zoom));
+    originY = static_cast<int>(std::lround(y - ey * zoom));
+    KeepInView(Viewport(layout));
   }
-  if (panelShown && panel::TakeEvent(event, CurrentLayout().panel)) {
+  dirty = true;
+  framesOwed = kFramesPerInput;
+}
+
+// A click on the picture inspects the bug under it.
+void Clicked(int x, int y) {
+  const double ex = (x - shownX) / pixelW, ey = (y - shownY) / pixelH;
+  if (ex < 0 || ey < 0 || ex >= surface::width || ey >= surface::height) return;
+  panel_contents::PictureClicked(static_cast<int>(ex), static_cast<int>(ey));
+  dirty = true;
+  framesOwed = kFramesPerInput;
+}
+
+// The pointer over the picture tells the panel where, for its tip on a bug.
+void Hovered(int x, int y, const WindowLayout& layout) {
+  const double ex = (x - shownX) / pixelW, ey = (y - shownY) / pixelH;
+  const bool over = x < layout.panel.x && ex >= 0 && ey >= 0 && ex < surface::width && ey < surface::height;
+  panel_contents::PictureHovered(over ? static_cast<int>(ex) : -1, over ? static_cast<int>(ey) : -1);
+  if (over && panelShown) {
+    dirty = true;
+    framesOwed = std::max(framesOwed, 1);
+  }
+}
+
+void OnPicture(const SDL_Event& event, const WindowLayout& layout) {
+  switch (event.type) {
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      if (x < layout.panel.x && event.wheel.y != 0) Zoom(event.wheel.y, x, y, layout);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT || event.button.x >= layout.panel.x) break;
+      leftDown = true;
+      dragged = false;
+      downX = lastX = event.button.x;
+      downY = lastY = event.button.y;
+      break;
+    case SDL_MOUSEMOTION:
+      Hovered(event.motion.x, event.motion.y, layout);
+      if (!leftDown) break;
+      if (std::abs(event.motion.x - downX) + std::abs(event.motion.y - downY) > kDragDistance) dragged = true;
+      if (dragged && zoom > 0) {
+        originX += event.motion.x - lastX;
+        originY += event.motion.y - lastY;
+        dirty = true;
+        framesOwed = kFramesPerInput;
+      }
+      lastX = event.motion.x;
+      lastY = event.motion.y;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT || !leftDown) break;
+      leftDown = false;
+      if (!dragged && event.button.x < layout.panel.x) Clicked(event.button.x, event.button.y);
+      break;
+    default: break;
+  }
+}
+
+void OnMouse(const SDL_Event& event) {
+  const WindowLayout layout = CurrentLayout();
+  // With the panel hidden, a click on its tab brings it back.
+  if (!panelShown && event.type == SDL_MOUSEBUTTONDOWN) {
+    const SDL_Rect tab = TabRect(layout);
+    const SDL_Point at{event.button.x, event.button.y};
+    if (!panelEverShown || SDL_PointInRect(&at, &tab)) {
+      ResizeFor(true, layout);
+      return;
+    }
+  }
+  if (panelShown && panel::TakeEvent(event, layout.panel)) {
     framesOwed = kFramesPerInput;
     dirty = true;
   }
+  OnPicture(event, layout);
 }
 
 void Handle(const SDL_Event& event) {
@@ -168,15 +345,13 @@ void Handle(const SDL_Event& event) {
   }
 }
 
+// The title says what the panel says: both read the feed's one measure.
 void UpdateTitle(Clock::time_point now) {
-  if (now - rateStart < std::chrono::seconds(1)) return;
-  const double seconds = std::chrono::duration<double>(now - rateStart).count();
-  measuredRate = static_cast<long>(ticksThisSecond / seconds + 0.5);
-  std::string title = surface::caption + " - " + std::to_string(measuredRate) + " ticks/s";
-  if (panel::paused) title += " - paused";
-  SDL_SetWindowTitle(sdlWindow, title.c_str());
-  rateStart = now;
-  ticksThisSecond = 0;
+  if (now - titleAt < std::chrono::milliseconds(250)) return;
+  char title[160];
+  panel_contents::Title(title, sizeof title);
+  SDL_SetWindowTitle(sdlWindow, title);
+  titleAt = now;
 }
 
 bool userChoseDriver = false;
@@ -246,6 +421,8 @@ bool CreateWindow(std::string& reason) {
   const FirstWindow first =
       ChooseFirstWindow(usable.w, usable.h, surface::height, panel::shownAtStart);
   panelShown = first.panelShown;
+  // Started hidden for want of room, the panel was still asked for: it leaves its tab.
+  panelEverShown = panel::shownAtStart;
   sdlWindow = SDL_CreateWindow(surface::caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                first.width, first.height, SDL_WINDOW_RESIZABLE);
   if (sdlWindow != nullptr) renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -272,30 +449,33 @@ bool Open(std::string& reason) {
   SDL_DisplayMode display{};
   const bool knowsRate = SDL_GetWindowDisplayMode(sdlWindow, &display) == 0 && display.refresh_rate > 0;
   frame = std::chrono::microseconds(1'000'000 / (knowsRate ? display.refresh_rate : 60));
-  panel::paused = panel::stepPending = false;
   panel::Open(sdlWindow, renderer);
   SDL_RaiseWindow(sdlWindow);
   SDL_SetWindowInputFocus(sdlWindow);
-  rateStart = lastPump = lastClock = Clock::now();
+  lastPump = lastClock = Clock::now();
+  titleAt = {};
   pollsPerClock = pollsToClock = 1;
-  ticksThisSecond = measuredRate = 0;
   presentCost = {};
+  zoom = 0;
+  leftDown = false;
   // The panel lays itself out over its first frames: they are drawn now, before
   // the world runs, rather than taken from its first ticks.
   framesOwed = kFramesPerInput;
   do Present();
   while (dirty);
+  // And the world's first frames as soon as it runs, not when the frame budget
+  // of a world at full speed next allows one.
+  framesOwed = kFramesPerInput;
+  dirty = true;
   return true;
 }
 
 void Close() {
   panel::Close();
   DestroyWindow();
-  panel::paused = panel::stepPending = false;
 }
 
 void Pump(std::uint64_t ticks, bool pictureChanged) {
-  ticksThisSecond += static_cast<long>(ticks);
   if (pictureChanged) {
     dirty = true;
     // Reading the clock after every tick of a fast world would cost it a share
@@ -328,7 +508,9 @@ void AwaitEvent() {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, 100) != 0) Handle(event);
   while (SDL_PollEvent(&event) != 0) Handle(event);
-  if (dirty && FrameDue(Clock::now(), false)) Present();
+  const auto now = Clock::now();
+  if (dirty && FrameDue(now, false)) Present();
+  UpdateTitle(now);
   if (keyboard::interrupted) keyboard::RequestQuit();
 }
 

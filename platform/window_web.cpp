@@ -1,9 +1,10 @@
-// The web backend: shows the visual page on the page's canvas, turns the
-// page's key events into PC key codes, and does what the page's buttons ask of
-// the world. The program keeps its own loop; at every frame it shows, and at
-// least every few tens of milliseconds between frames, it hands the browser a
-// turn (through Asyncify), so the tab stays alive while the world runs. The
-// only file that knows about the canvas.
+// The web backend: shows the visual page on the page's canvas and turns the
+// page's key events into PC key codes; what the page's buttons ask of the
+// world goes through the panel's feed (web/web_main.cpp). The program keeps
+// its own loop; at every frame it shows, and at least every few tens of
+// milliseconds between frames, it hands the browser a turn (through
+// Asyncify), so the tab stays alive while the world runs. The only file that
+// knows about the canvas.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <string>
 
 #include "platform/keymap.h"
-#include "platform/panel_local.h"
+#include "platform/canvas.h"
 #include "platform/platform_local.h"
 #include "platform/polled_clock.h"
 #include "platform/window_layout.h"
@@ -142,43 +143,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebFitScreen(int width, int height) {
   PageLayScreen(layout.picture.w, layout.picture.h, layout.prescaleX, layout.prescaleY);
 }
 
-// The page's Pause and Resume: a held world runs no tick until it is let go,
-// and answers its keys meanwhile.
-extern "C" EMSCRIPTEN_KEEPALIVE void WebHoldWorld(int held) {
-  panel::paused = held != 0;
-  panel::stepPending = false;
-}
-
-namespace {
-std::string said;  // what the latest Save world said
-}  // namespace
-
-// The page's Save world, between two ticks: the run's own save, into the file
-// system the page then reads the file from. True when saved; WebSaid gives the
-// file's name, or why it was not saved, in one line.
-extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveWorld() {
-  said.clear();
-  if (panel::saveAction == nullptr) {
-    said = "no world is running";
-    return 0;
-  }
-  return panel::saveAction(said) ? 1 : 0;
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* WebSaid() { return said.c_str(); }
-
-// The page's Screenshot: the visual page drawn afresh on the page's canvas at
-// the mode's own size, which the page writes as the PNG; returns the name the
-// desktop gives a screenshot of this tick, or "" when no world is shown.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* WebScreenshot() {
-  static char name[96];
-  name[0] = '\0';
-  if (!surface::graphicsOpen) return name;
-  PanelReadout readout;
-  if (panel::feed != nullptr) panel::feed(readout);
-  std::snprintf(name, sizeof name, "vantrel-seed%u-tick%lld.png", readout.seed, static_cast<long long>(readout.tick));
+bool PresentCanvasNow() {
+  if (!surface::graphicsOpen) return false;
   window::Present(emscripten_get_now());
-  return name;
+  return true;
 }
 
 // A key pressed on the page, as its USB HID usage (from KeyboardEvent.code) and

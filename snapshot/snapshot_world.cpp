@@ -8,6 +8,7 @@
 #include "population/derived_state.h"
 #include "platform/video.h"
 #include "snapshot/snapshot_format.h"
+#include "snapshot/snapshot_local.h"
 
 namespace {
 
@@ -17,23 +18,27 @@ std::uint8_t fileBytes[kSnapshotMaxBytes + 1];
 WorldImage image;
 std::string readPath;  // the file the image was read from, for messages
 
-void ImageOfWorld(const SnapshotRun& run) {
-  image.world = WorldParametersInForce(run.initialBugs);
-  image.graphMode = graphMode;
-  image.width = static_cast<std::int16_t>(maxX + 1);
-  image.height = static_cast<std::int16_t>(maxY + 1);
-  image.tick = run.tick;
-  image.totalFissions = totalFissions;
-  image.totalDied = totalDied;
-  image.extinctions = extinctions;
-  image.firstExtinctionTick = run.firstExtinctionTick;
-  image.currentGeneration = currentGeneration;
-  image.population = population;
-  for (int i = 1; i <= population; ++i) image.table[i] = bugs[i];
-  image.random = SaveRandomState();
-  image.pages[0] = PagePixels(0);
-  image.pages[1] = PagePixels(1);
+}  // namespace
+
+void ImageOfWorld(const SnapshotRun& run, WorldImage& out) {
+  out.world = WorldParametersInForce(run.initialBugs);
+  out.graphMode = graphMode;
+  out.width = static_cast<std::int16_t>(maxX + 1);
+  out.height = static_cast<std::int16_t>(maxY + 1);
+  out.tick = run.tick;
+  out.totalFissions = totalFissions;
+  out.totalDied = totalDied;
+  out.extinctions = extinctions;
+  out.firstExtinctionTick = run.firstExtinctionTick;
+  out.currentGeneration = currentGeneration;
+  out.population = population;
+  for (int i = 1; i <= population; ++i) out.table[i] = bugs[i];
+  out.random = SaveRandomState();
+  out.pages[0] = PagePixels(0);
+  out.pages[1] = PagePixels(1);
 }
+
+namespace {
 
 void Branch(const SnapshotBranch& branch) {
   WorldParameters& p = image.world;
@@ -47,30 +52,30 @@ void Branch(const SnapshotBranch& branch) {
   }
 }
 
+}  // namespace
+
 // Everything the world is made of, now that graphics mode is on; slots above
 // the population are cleared, as nothing of the saved run's leftovers is kept.
-void InstallImage(SnapshotRun& run) {
-  RestorePages(image.pages[0], image.pages[1]);
-  const WorldParameters& p = image.world;
-  LoadRandomState(image.random);  // the reader has checked its position
+void InstallImage(const WorldImage& in, SnapshotRun& run) {
+  RestorePages(in.pages[0], in.pages[1]);
+  const WorldParameters& p = in.world;
+  LoadRandomState(in.random);  // the reader has checked its position
   TakeWorldParameters(p);
-  population = image.population;
-  for (int i = 1; i <= kMaxBugs; ++i) bugs[i] = i <= population ? image.table[i] : Bug{};
-  totalFissions = static_cast<decltype(totalFissions)>(image.totalFissions);
-  totalDied = static_cast<decltype(totalDied)>(image.totalDied);
-  extinctions = image.extinctions;
-  currentGeneration = image.currentGeneration;
+  population = in.population;
+  for (int i = 1; i <= kMaxBugs; ++i) bugs[i] = i <= population ? in.table[i] : Bug{};
+  totalFissions = static_cast<decltype(totalFissions)>(in.totalFissions);
+  totalDied = static_cast<decltype(totalDied)>(in.totalDied);
+  extinctions = in.extinctions;
+  currentGeneration = in.currentGeneration;
   run.initialBugs = p.bugs;
-  run.tick = image.tick;
-  run.firstExtinctionTick = image.firstExtinctionTick;
+  run.tick = in.tick;
+  run.firstExtinctionTick = in.firstExtinctionTick;
   // What the world keeps beside its table and pages for speed is made anew.
   RebuildDerivedState();
 }
 
-}  // namespace
-
 std::size_t EncodeRunningWorld(const SnapshotRun& run, const std::uint8_t*& bytes) {
-  ImageOfWorld(run);
+  ImageOfWorld(run, image);
   bytes = fileBytes;
   return EncodeSnapshot(image, fileBytes);
 }
@@ -109,7 +114,7 @@ bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string
     message = readPath + ": cannot start graphics mode: " + GraphErrorText();
     return false;
   }
-  InstallImage(run);
+  InstallImage(image, run);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/polled_clock.h"
 #include "platform/video.h"
@@ -109,14 +110,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* WebCheckWorldFile(const char* path) 
 // and tick.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* WebWorldState() {
   static char text[256];
-  PanelReadout r;
-  FillPanelReadout(r);
+  RefreshFeed();
+  const FeedReadout& r = Feed().readout;
   std::snprintf(text, sizeof text,
                 "{\"seed\":%u,\"adapter\":\"%s\",\"bugs\":%d,\"standard\":%d,\"multiplier\":%d,\"rate\":%d,"
                 "\"restart\":%s,\"new\":%d,\"tick\":%lld}",
                 r.seed, AdapterName(graphDriver), r.bugs, r.standard, r.multiplier, r.rate,
                 r.restart ? "true" : "false", r.newCount, static_cast<long long>(r.tick));
   return text;
+}
+
+// The page's Pause and Resume, as the desktop panel's: a held world runs no
+// tick until it is let go, and answers its keys meanwhile.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebHoldWorld(int held) { FeedPause(held != 0); }
+
+namespace {
+std::string said;  // what the latest Save world said
+}  // namespace
+
+// The page's Save world, between two ticks: the file written into the file
+// system the page then reads it from. True when saved; WebSaid gives the
+// file's name, or why it was not saved, in one line.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveWorld() { return FeedSaveWorldNow(said) ? 1 : 0; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebSaid() { return said.c_str(); }
+
+// The page's Screenshot: the visual page drawn afresh on the canvas at the
+// mode's own size, which the page writes as the PNG; returns the name the
+// desktop gives a screenshot of this tick, or "" when no world is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebScreenshot() {
+  static char name[96];
+  name[0] = '\0';
+  if (!PresentCanvasNow()) return name;
+  std::snprintf(name, sizeof name, "vantrel-seed%u-tick%lld.png", worldSeed, static_cast<long long>(WorldTick()));
+  return name;
 }
 
 // The running world's state as vantrel-lab --dump prints it, into a file of

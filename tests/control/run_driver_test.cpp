@@ -165,7 +165,9 @@ TEST(RunDriver, AWorldTheCallerStartedGoesOnFromItsTickAsTheStraightRun) {
   world.adapter = kCga;
   ASSERT_TRUE(StartWorld(world));
   RunLabTicks(301, [](long long) {});
-  StartPanelFeed(world, 301);
+  static SnapshotRun at301;  // the feed keeps a hold of it
+  at301 = {world.bugs, 301, 0};
+  StartPanelFeed(world, at301);
   const std::string straight = DumpNow();
 
   ASSERT_TRUE(StartWorld(world));

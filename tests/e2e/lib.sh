@@ -99,11 +99,12 @@ e2e_cleanup() {
 
 # ---------------------------------------------------------------- X server
 
-# A private Xvfb on the first free display; sets E2E_DISPLAY (":N").
+# A private Xvfb on the first free display, 1280x1024 unless a size is given
+# ("1100x800"); sets E2E_DISPLAY (":N").
 e2e_start_x() {
-  local fd_file=$E2E_ART/xvfb.display
+  local fd_file=$E2E_ART/xvfb.display size=${1:-1280x1024}
   : >"$fd_file"
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -br -noreset 9>"$fd_file" \
+  Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp -br -noreset 9>"$fd_file" \
     >"$E2E_ART/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local deadline=$((SECONDS + $(e2e_seconds 20)))
@@ -339,13 +340,28 @@ e2e_click() {
 # corner (the panel is the window's right strip, 256 pixels wide).
 E2E_PANEL_WIDTH=256
 declare -A E2E_PANEL=([pause]="66 20" [step]="190 20" [screenshot]="66 48" [hide]="190 48"
-  [save]="66 76" [slowest]="10 101")
+  [save]="66 76" [csv]="190 76" [slowest]="10 99" [watch]="66 120" [fullspeed]="190 120"
+  [newworld]="66 144" [newseed]="190 144" [fit]="66 168" [charts]="190 168"
+  [timeline-start]="10 388" [timeline-middle]="128 388" [minus1k]="24 408" [plus1k]="206 408"
+  [rate-minus10]="125 480" [rate-plus10]="211 480" [apply]="66 500")
 
-# Clicks a control of the panel by name (pause, step, screenshot, hide, save, slowest).
+# Clicks a control of the panel by name (see E2E_PANEL).
 e2e_panel_click() {
   local at
   read -r -a at <<<"${E2E_PANEL[$1]}"
   e2e_click $((E2E_WW - E2E_PANEL_WIDTH + at[0])) "${at[1]}"
+}
+
+# The screen coordinates of a control of the panel, for xdotool mousemove.
+e2e_panel_coords() {
+  local at
+  read -r -a at <<<"${E2E_PANEL[$1]}"
+  echo $((E2E_WX + E2E_WW - E2E_PANEL_WIDTH + at[0])) $((E2E_WY + at[1]))
+}
+
+# Text lines of the panel on shot NAME: "y text" for each, y from the panel's top.
+e2e_panel_lines() {
+  e2e_py lines "$E2E_ART/$1.png" $((E2E_WX + E2E_WW - E2E_PANEL_WIDTH + 8)) "$E2E_WY" 224 "$E2E_WH" "$E2E_FONT"
 }
 
 # Clicks the screenshot button of run RUN's panel, waits for the file name in

@@ -3,7 +3,7 @@
 # ticks and the picture while keys still work; a step runs exactly one tick,
 # the same as the lab's for the seed; the screenshot is the lab's picture of the
 # same tick; the slowest speed is about a tick a second; hiding the panel leaves
-# the bare screen; Esc still ends the program with 0.
+# the bare screen and a tab that brings it back; Esc still ends the program with 0.
 source "$(dirname "$0")/lib.sh"
 e2e_begin panel
 e2e_start_x
@@ -88,12 +88,18 @@ E2E_WX=$X E2E_WY=$Y E2E_WW=$WIDTH E2E_WH=$HEIGHT
 e2e_measure_picture bare
 [ "$E2E_PX,$E2E_PY,${E2E_PW}x${E2E_PH}" = "$E2E_WX,$E2E_WY,933x700" ] ||
   e2e_fail "the bare window is not the picture alone: picture ${E2E_PW}x${E2E_PH} at $E2E_PX,$E2E_PY"
+# The tab the panel leaves at the right edge, 14x44 from 8 down, and nothing else.
+tab=$(/usr/bin/convert "$E2E_ART/bare.png" -crop "14x44+$((E2E_WX + 919))+$((E2E_WY + 8))" +repage \
+  -format '%[fx:mean*255]' info:)
+awk -v m="$tab" 'BEGIN { exit !(m > 60) }' || e2e_fail "no tab at the bare window's right edge (mean $tab)"
+/usr/bin/convert "$E2E_ART/bare.png" -fill black -draw \
+  "rectangle $((E2E_WX + 919)),$((E2E_WY + 8)) $((E2E_WX + 932)),$((E2E_WY + 51))" "$E2E_ART/bare.png"
 e2e_world bare 640 350
 others=$(e2e_py colours "$E2E_ART/bare.ppm" | awk -v f=$VGA_FOOD -v b=$VGA_BUG '$1 != "000000" && $1 != f && $1 != b && $1 != "AA0000"')
 [ -z "$others" ] || e2e_fail "colours other than the world's in the bare window: $others"
 
-# A click on the picture brings the panel back, in its room beside it.
-e2e_click 400 300
+# A click on the tab brings the panel back, in its room beside it.
+e2e_click 926 30
 deadline=$((SECONDS + $(e2e_seconds 10)))
 until [ "$(e2e_x xdotool getwindowgeometry "$E2E_WID" | sed -n 's/.*Geometry: //p')" = "$((933 + E2E_PANEL_WIDTH))x700" ]; do
   [ $SECONDS -lt $deadline ] || e2e_fail "a click on the bare picture did not bring the panel back"

@@ -32,6 +32,14 @@ measurement each, printed on stdout):
                                   (at most N characters)
   texts IMAGE FONT.cpp            the same for every "X Y [N]" line on stdin,
                                   one text line out for each
+  lines IMAGE X Y W H FONT.cpp    every text line of the area X,Y,W,H whose
+                                  first cell (at X) holds a letter or digit:
+                                  "y text", read cell by cell across W
+  blocks IMAGE X Y W H            "zx zy phases": the greatest whole block size
+                                  that every run of one colour inside the
+                                  area spans across and down, and on how many
+                                  grid offsets the runs' edges lie (the more
+                                  of an axis's)
   changed IMAGE1 IMAGE2           how many pixels differ between two grids
   match IMAGE CANDIDATE...        the first candidate equal to IMAGE, counted
                                   from 0, or "none" and each one's difference
@@ -258,6 +266,45 @@ def cmd_texts(path, font_path):
             print(read_text(img, font, *[int(v) for v in line.split()]))
 
 
+def cmd_lines(path, x, y, w, h, font_path):
+    img, font = load(path), load_font(font_path)
+    for row in range(y, y + h - 7):
+        text = ""
+        for cell in range(w // 8):
+            text += (read_text(img, font, x + 8 * cell, row, 1) or " ").replace("\ufffd", "?")
+        text = text.rstrip()
+        if text and text[0].isalnum():
+            print(row - y, text)
+
+
+def runs(line):
+    """(start, length) of each run of one colour that lies inside the line."""
+    found, start = [], 0
+    for i in range(1, len(line) + 1):
+        if i == len(line) or line[i] != line[start]:
+            if start > 0 and i < len(line):
+                found.append((start, i - start))
+            start = i
+    return found
+
+
+def cmd_blocks(path, x, y, w, h):
+    from math import gcd
+    img = load(path)
+    rows = [[pixel(img, x + c, y + r) for c in range(w)] for r in range(h)]
+    cols = [[rows[r][c] for r in range(h)] for c in range(w)]
+    across = [run for line in rows for run in runs(line)]
+    down = [run for line in cols for run in runs(line)]
+    zx = zy = 0
+    for _, n in across:
+        zx = gcd(zx, n)
+    for _, n in down:
+        zy = gcd(zy, n)
+    phases_x = {s % zx for s, _ in across} if zx else set()
+    phases_y = {s % zy for s, _ in down} if zy else set()
+    print(zx, zy, max(len(phases_x), len(phases_y)))
+
+
 def cmd_changed(path1, path2):
     a, b = load(path1), load(path2)
     if a[:2] != b[:2]:
@@ -345,6 +392,10 @@ def main(argv):
         cmd_text(args[0], int(args[1]), int(args[2]), args[3], *ints(args[4:]))
     elif name == "texts" and len(args) == 2:
         cmd_texts(*args)
+    elif name == "lines" and len(args) == 6:
+        cmd_lines(args[0], *ints(args[1:5]), args[5])
+    elif name == "blocks" and len(args) == 5:
+        cmd_blocks(args[0], *ints(args[1:5]))
     elif name == "changed" and len(args) == 2:
         cmd_changed(*args)
     elif name == "match" and len(args) >= 2:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "control/panel_feed.h"
 #include "core/globals.h"
 #include "control/world.h"
 #include "platform/video.h"
@@ -114,6 +115,34 @@ TEST(Allocation, AStarvingWorldThatRefillsItselfAllocatesNothing) {
   Activity activity;
   EXPECT_EQ(CountAllocationsOverTicks(6000, activity), 0);
   EXPECT_GT(extinctions, 0);  // the sweep emptied and refilled the table
+}
+
+// The panel's feed as the run drives it: its samples, the timeline's
+// snapshots, an inspected bug, a live change and jumps along the timeline.
+TEST(Allocation, ThePanelsFeedAllocatesNothingWhileTheWorldRuns) {
+  WorldParameters world = TestWorld(kVga, 3, 20);
+  world.rate = 100;
+  ASSERT_TRUE(StartWorld(world));
+  SnapshotRun run{world.bugs, 0, 0};
+  StartPanelFeed(world, run);
+  ASSERT_TRUE(FeedInspectAt(bugs[1].x, bugs[1].y));
+  allocations = 0;
+  counting = true;
+  for (int t = 1; t <= 30000; ++t) {
+    SimulationTick(bugs, population, maxX, maxY);
+    ++run.tick;
+    NoteTick();
+    if (t % 1000 == 0) RefreshFeed();
+    if (t == 12000) FeedChangeReplenishment(50, 10, 60);
+    if (t == 20000) FeedGoToTick(9000);
+    if (t == 25000) FeedGoToTick(20000);
+    TakeFeedRequests();
+    while (WorldHeld()) FeedPause(false);
+  }
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_GT(Feed().timeline.snapshots, 1);
+  EXPECT_EQ(Feed().timeline.changeCount, 1);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// What the panel's feed costs the world: the same ticks of the lively world
+// alone, with the feed's marker after each (the samples, the timeline's
+// snapshots), and with an inspected bug followed; and one snapshot made and
+// put back. The differences between the first three are the per-tick costs.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/lively_world.h"
+#include "core/globals.h"
+#include "control/panel_feed.h"
+#include "lab/lab_run.h"
+#include "platform/video.h"
+#include "population/tick.h"
+#include "snapshot/snapshot_memory.h"
+
+namespace {
+
+SnapshotRun run;
+std::vector<std::uint8_t> settled;  // the settled world, so that every pass runs the same ticks
+constexpr int kTicksPerPass = 20000;
+
+void StartSettled(benchmark::State& state) {
+  const WorldParameters world = LivelyWorld();
+  if (!StartWorld(world)) state.SkipWithError(GraphErrorText().c_str());
+  RunLabTicks(20000, [](long long) {});  // long enough to settle
+  run = {world.bugs, 20000, 0};
+  settled.resize(WorldImageBytes());
+  KeepWorldImage(run, settled.data());
+  StartPanelFeed(world, run);
+}
+
+void Tick() {
+  SimulationTick(bugs, population, maxX, maxY);
+  ++run.tick;
+}
+
+// The same 20,000 ticks from the settled world each pass, the feed carried on.
+template <typename AfterTick>
+void Passes(benchmark::State& state, AfterTick afterTick) {
+  StartSettled(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    InstallKeptImage(settled.data(), run);
+    state.ResumeTiming();
+    for (int t = 0; t < kTicksPerPass; ++t) {
+      Tick();
+      afterTick();
+    }
+  }
+  state.counters["ns/tick"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicksPerPass,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_TickAlone(benchmark::State& state) {
+  Passes(state, [] {});
+}
+BENCHMARK(BM_TickAlone)->Unit(benchmark::kMillisecond);
+
+void BM_TickWithFeed(benchmark::State& state) {
+  Passes(state, [] { NoteTick(); });
+}
+BENCHMARK(BM_TickWithFeed)->Unit(benchmark::kMillisecond);
+
+void BM_TickWithFeedInspecting(benchmark::State& state) {
+  Passes(state, [] {
+    NoteTick();
+    if (!Feed().inspected.alive) FeedInspectAt(bugs[population].x, bugs[population].y);
+  });
+}
+BENCHMARK(BM_TickWithFeedInspecting)->Unit(benchmark::kMillisecond);
+
+// One snapshot of the timeline, and one put back.
+void BM_KeepWorldImage(benchmark::State& state) {
+  StartSettled(state);
+  std::vector<std::uint8_t> buffer(WorldImageBytes());
+  for (auto _ : state) benchmark::DoNotOptimize(KeepWorldImage(run, buffer.data()));
+}
+BENCHMARK(BM_KeepWorldImage);
+
+void BM_InstallKeptImage(benchmark::State& state) {
+  StartSettled(state);
+  std::vector<std::uint8_t> buffer(WorldImageBytes());
+  KeepWorldImage(run, buffer.data());
+  for (auto _ : state) InstallKeptImage(buffer.data(), run);
+}
+BENCHMARK(BM_InstallKeptImage);
+
+}  // namespace
