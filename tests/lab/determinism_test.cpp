@@ -1,12 +1,16 @@
 // Seeded lab runs are deterministic: each dump matches its stored golden file
-// byte for byte and a second run gives the same; and the lab's flag errors.
+// byte for byte and a second run gives the same; and the lab's flags: their
+// errors, and the ends of the intervals.
 // After a deliberate change to the world, find out why a dump changed, then
 // refresh the files by running once with VANTREL_UPDATE_GOLDEN=1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -206,6 +210,91 @@ TEST(LabFlags, ABadFlagRunsNothing) {
   const Output out = RunShell(Lab("--seed 3 --ticks 10 --dump --bugs 0 2>/dev/null"));
   EXPECT_EQ(out.exitCode, 2);
   EXPECT_EQ(out.text, "");
+}
+
+namespace fs = std::filesystem;
+
+// A directory of the test's own, removed when it ends.
+struct Scratch {
+  fs::path path = fs::path(::testing::TempDir()) /
+                  ("lab-flags-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(getpid()));
+  Scratch() {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~Scratch() { fs::remove_all(path); }
+  std::string At(const char* name) const { return "'" + (path / name).string() + "'"; }
+};
+
+// An interval is 1 up to the longest run; a CSV's of 0 would divide by zero,
+// a series' of 0 would write none of what was asked for.
+const char* const kIntervalFlags[] = {"--every", "--png-every", "--save-every"};
+
+TEST(LabFlags, AnIntervalOutsideOneToTheLargestOrNotAWholeNumberIsRefused) {
+  const Scratch scratch;
+  const char* const values[] = {"0",   "-0",  "-1",  "1000000000001", "99999999999999999999",
+                                "ten", "5x",  "1.5", "0x10",          "''"};
+  for (const char* flag : kIntervalFlags) {
+    // Each as it would be used: the CSV's interval with a CSV, a series' with its directory.
+    const std::string output =
+        std::string(flag) == "--every" ? " --csv " + scratch.At("rows.csv") : " " + scratch.At("series");
+    for (const char* value : values) {
+      const std::string flags = std::string("--seed 1 --ticks 5 ") + flag + " " + value + output;
+      const Output out = RunShell(Lab(flags) + " 2>&1");
+      const std::string shown = std::string(value) == "''" ? "" : value;
+      EXPECT_EQ(out.exitCode, 2) << flags;
+      EXPECT_EQ(out.text, std::string("vantrel-lab: ") + flag + ": \"" + shown +
+                              "\" is not a whole number 1..1000000000000\n")
+          << flags;
+      EXPECT_TRUE(fs::is_empty(scratch.path)) << flags << " wrote something";
+      fs::remove_all(scratch.path);
+      fs::create_directories(scratch.path);
+    }
+  }
+}
+
+// What a run of three ticks wrote: the ticks of a CSV's rows, or the names in a directory.
+std::string Written(const fs::path& path) {
+  std::string written;
+  if (fs::is_directory(path)) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) written += name + " ";
+    return written;
+  }
+  bool found = false;
+  std::istringstream rows(ReadFile(path.string(), found));
+  std::string row;
+  std::getline(rows, row);  // the header
+  while (std::getline(rows, row)) written += row.substr(0, row.find(',')) + " ";
+  return found ? written : "nothing";
+}
+
+TEST(LabFlags, AnIntervalOfOneOrTheLargestIsTakenAsWritten) {
+  const Scratch scratch;
+  const struct {
+    const char* flags;
+    const char* output;  // in the scratch directory
+    const char* written;
+  } cases[] = {
+      {"--every 1 --csv", "rows.csv", "0 1 2 3 "},
+      {"--every 1000000000000 --csv", "rows.csv", "0 "},
+      {"--png-every 1", "frames", "frame-000000.png frame-000001.png frame-000002.png frame-000003.png "},
+      {"--png-every 1000000000000", "frames", "frame-000000.png "},
+      {"--save-every 1", "worlds",
+       "tick-000000000000.world tick-000000000001.world tick-000000000002.world tick-000000000003.world "},
+      {"--save-every 1000000000000", "worlds", "tick-000000000000.world "},
+  };
+  for (const auto& c : cases) {
+    const std::string flags = std::string("--seed 1 --adapter cga --ticks 3 ") + c.flags + " " + scratch.At(c.output);
+    const Output out = RunShell(Lab(flags) + " 2>&1");
+    EXPECT_EQ(out.exitCode, 0) << flags << ": " << out.text;
+    EXPECT_EQ(out.text, "") << flags;
+    EXPECT_EQ(Written(scratch.path / c.output), c.written) << flags;
+    fs::remove_all(scratch.path / c.output);
+  }
 }
 
 }  // namespace
