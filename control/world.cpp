@@ -9,6 +9,7 @@
 #include "platform/video.h"
 #include "population/creation.h"
 #include "population/drawing.h"
+#include "population/movement.h"
 
 bool StartWorld(const WorldParameters& parameters) {
   SeedRandom(parameters.seed);
@@ -21,6 +22,7 @@ bool StartWorld(const WorldParameters& parameters) {
   CreateInitialPopulation(bugs, population, maxX, maxY);
   SeedBacteria(maxX, maxY);
   DrawAllBugs(bugs, population);
+  RebuildTurnLimits(bugs, population);
   ResetCounters();
   extinctions = 0;
   return true;

@@ -41,9 +41,10 @@ extern const char* saveSetting;           // the world file VANTREL_SAVE names, 
 
 // Derived state: worked out from the table, kept beside it for speed, and made
 // anew from it by RebuildDerivedState (world.h) after a table is loaded.
-extern TurnLimits turnLimits[kMaxBugs + 1];  // per slot, MoveBug's integer turn thresholds for the genes they
-                                             // were made from (slot 0 unused); MoveBug, RebuildTurnLimits,
-                                             // moved with their bugs by RemoveDeadBugs
+extern TurnLimits turnLimits[kMaxBugs + 1];  // per slot, the integer turn thresholds of its bug's genes (slot 0
+                                             // unused), made wherever genes are made or changed: StartWorld,
+                                             // SplitBug, the refill, RebuildTurnLimits; moved with their bugs
+                                             // by the death sweeps
 constexpr std::int32_t kEmptySquaresPerRow = 512;  // 2x2 squares across the widest page
 extern std::uint32_t emptySquares[kEmptySquaresPerRow * 384 / 32];  // a bit per 2x2 square of the active page, row
                                              // by row: 1 when it held an empty pixel as the current placement

@@ -150,7 +150,6 @@ template <typename Ops>
     // Both squares are read before the erase writes, so that no read waits for
     // a store narrower than itself; the erase leaves 0 where they overlap.
     const __m128i was = square_cells::Read(body, stride);
-    if (limits->genes != movement::GeneKey(*bug)) [[unlikely]] movement::MakeTurnLimits(*bug, *limits);
     int heading = bug->direction + Ops::Turn(*limits, DrawAt(draws));
     heading -= heading >= 6 ? 6 : 0;
     bug->direction = static_cast<std::int16_t>(heading);

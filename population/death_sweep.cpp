@@ -1,18 +1,18 @@
 // The death sweep at the start of every tick, and the refill of an emptied
 // table: RemoveDeadBugsAsRead as the rule reads, RemoveDeadBugs its fast form,
-// which skips the live bugs four at a time and moves the turn limits kept
-// per slot with their bugs.
+// which skips the live bugs four at a time. Both move the turn limits kept per
+// slot with their bugs, and make those of new bugs.
 #include "population/death_sweep.h"
 
 #include "core/globals.h"
 #include "population/creation.h"
 #include "population/drawing.h"
+#include "population/movement.h"
 
 namespace {
 
 void RemoveSlot(BugTable& table, std::uint8_t& count, int slot) {
-  // The turn limits kept per slot move with their bugs: otherwise every bug
-  // moved down a slot would find limits made for other genes, and make its own anew.
+  // The turn limits kept per slot move with their bugs.
   for (int i = slot; i < count; ++i) {
     table[i] = table[i + 1];
     turnLimits[i] = turnLimits[i + 1];
@@ -31,7 +31,10 @@ int FirstDead(const BugTable& table, int slot, int count) {
 }
 
 void Refill(BugTable& table, std::uint8_t& count) {
-  for (int i = 1; i <= newCreatureCount; ++i) CreateBug(table[i], maxX, maxY);
+  for (int i = 1; i <= newCreatureCount; ++i) {
+    CreateBug(table[i], maxX, maxY);
+    movement::MakeTurnLimits(table[i], turnLimits[i]);
+  }
   count = static_cast<std::uint8_t>(newCreatureCount);
   totalFissions = 0;
   currentGeneration = 1;
@@ -54,8 +57,7 @@ void RemoveDeadBugsAsRead(BugTable& table, std::uint8_t& count) {
     if (table[slot].energy < 0) {
       EraseBug(table[slot]);
       ++totalDied;
-      for (int i = slot; i < count; ++i) table[i] = table[i + 1];
-      --count;  // the same slot now holds the next bug
+      RemoveSlot(table, count, slot);  // the same slot now holds the next bug
     } else {
       ++slot;
     }

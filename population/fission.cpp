@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/random.h"
+#include "population/movement.h"
 
 namespace {
 
@@ -32,4 +33,7 @@ void SplitBug(BugTable& table, Bug& parent, std::uint8_t& newCount) {
   Mutate(parent.genes);
   parent.generation = static_cast<std::int16_t>(parent.generation + 1);
   if (parent.generation > currentGeneration) currentGeneration = parent.generation;
+  // Both halves turn by their new genes from their next step on.
+  movement::MakeTurnLimits(parent, turnLimits[&parent - table]);
+  movement::MakeTurnLimits(table[newCount], turnLimits[newCount]);
 }

@@ -17,5 +17,5 @@ inline bool Splits(std::int16_t age, std::int16_t energy, std::uint8_t newCount)
   return energy >= kFissionEnergy && newCount < kMaxBugs;
 }
 // The fission of parent: counted, the daughter written into slot newCount + 1,
-// six draws in their order.
+// six draws in their order; the turn limits of both slots made for their genes.
 void SplitBug(BugTable& table, Bug& parent, std::uint8_t& newCount);

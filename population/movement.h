@@ -18,7 +18,8 @@ void MoveBug(Bug& bug, std::int16_t lastColumn, std::int16_t lastRow);
 
 // The probability of each turn 0..5 as the turning rule computes it from the genes.
 void TurnProbabilities(const Bug& bug, double probability[6]);
-// Makes the limits of slots 1..count anew from their genes (after a table was loaded).
+// Makes the limits of slots 1..count anew from their genes (a new or loaded
+// table, or one whose genes were written by hand).
 void RebuildTurnLimits(const BugTable& table, std::uint8_t count);
 
 namespace movement {
@@ -28,13 +29,16 @@ struct Step {
 // Headings d and d+3 step in opposite directions; rows grow downwards.
 inline constexpr Step kSteps[6] = {{0, 2}, {2, 1}, {2, -1}, {0, -2}, {-2, -1}, {-2, 1}};
 
+// The genes packed as turn limits record them, for the checks that the limits
+// kept are the genes'.
 inline std::uint64_t GeneKey(const Bug& bug) {
   // One word from the first gene on; the field after the genes is masked off.
   std::uint64_t word;
   std::memcpy(&word, reinterpret_cast<const unsigned char*>(&bug) + offsetof(Bug, genes), sizeof word);
   return (word & 0xFFFFFFFFFFFFull) | kTurnLimitsMade;
 }
-// Out of line: made only when a bug's genes change, and kept apart from the move.
+// Out of line: made only when a bug's genes are made or change, and kept apart
+// from the move; `limits.genes` records which genes they were made from.
 void MakeTurnLimits(const Bug& bug, TurnLimits& limits);
 
 // The turn by the limits, the step along the new heading, the wrap, for a
@@ -61,11 +65,9 @@ inline bool TurnAndStep(Bug& bug, const TurnLimits& limits, std::uint32_t draw, 
 }
 }  // namespace movement
 
-// MoveBug for the bug of a slot, by the limits kept for the slot (made anew
-// when its genes are no longer those they were made from), drawing through the
-// caller's hold on the generator. True when no edge was crossed.
-inline bool MoveSlotBug(Bug& bug, TurnLimits& kept, DrawCursor& draws, std::int16_t lastColumn,
+// MoveBug for the bug of a slot, by the limits kept for the slot, drawing
+// through the caller's hold on the generator. True when no edge was crossed.
+inline bool MoveSlotBug(Bug& bug, const TurnLimits& kept, DrawCursor& draws, std::int16_t lastColumn,
                         std::int16_t lastRow) {
-  if (kept.genes != movement::GeneKey(bug)) [[unlikely]] movement::MakeTurnLimits(bug, kept);
   return movement::TurnAndStep(bug, kept, DrawAt(draws), lastColumn, lastRow);
 }

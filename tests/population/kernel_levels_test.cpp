@@ -58,6 +58,9 @@ TEST_P(WorldAtLevel, EveryTickGivesTheWorldOfTheRulesAsRead) {
       ASSERT_TRUE(StartWorld(world));
       for (int t = 0; t < ticks && population > 0; ++t) SimulationTick(bugs, population, maxX, maxY);
       const WorldState fast = CaptureWorld();
+      // Through fissions, deaths and refills every slot keeps the limits of its genes.
+      for (int slot = 1; slot <= population; ++slot)
+        ASSERT_EQ(turnLimits[slot].genes, movement::GeneKey(bugs[slot])) << "slot " << slot << " after " << ticks;
       ASSERT_TRUE(StartWorld(world));
       for (int t = 0; t < ticks && population > 0; ++t) SimulationTickAsRead(bugs, population, maxX, maxY);
       ASSERT_TRUE(SameWorld(fast, CaptureWorld())) << "after " << ticks << " ticks";
@@ -120,6 +123,7 @@ TEST_P(BugStepAtLevel, StepsEveryBugAsTheRulesRead) {
       std::memcpy(pixels, before.data(), cells);
       RecountEmptyPixels();
       std::copy(table.begin(), table.end(), bugs + 1);
+      RebuildTurnLimits(bugs, static_cast<std::uint8_t>(count));  // genes written by hand
       ASSERT_TRUE(LoadRandomState(random));
       totalFissions = fissions;
       std::uint8_t fastCount = static_cast<std::uint8_t>(count);
@@ -133,7 +137,7 @@ TEST_P(BugStepAtLevel, StepsEveryBugAsTheRulesRead) {
 INSTANTIATE_AT_EVERY_KERNEL_LEVEL(BugStepAtLevel);
 
 // Genes anywhere in their 8-bit range, extremes included: the turn by the
-// limits kept for a slot is MoveBug's, also as the genes change under them.
+// limits made for a slot's genes is MoveBug's.
 TEST(MoveSlotBug, TurnsAndStepsAsMoveBugForAnyGenes) {
   EnterWorld(kVga, 4);
   std::mt19937 pick(99);
@@ -143,6 +147,7 @@ TEST(MoveSlotBug, TurnsAndStepsAsMoveBugForAnyGenes) {
     for (std::int8_t& g : bug.genes)
       g = static_cast<std::int8_t>(trial % 3 == 0 ? static_cast<int>(pick() % 256) - 128 : static_cast<int>(pick() % 13) - 6);
     bug.direction = static_cast<std::int16_t>(pick() % 6);
+    movement::MakeTurnLimits(bug, limits);
     Bug plain = bug;
     for (int step = 0; step < 20; ++step) {
       const RandomState before = SaveRandomState();
