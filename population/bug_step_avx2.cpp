@@ -1,5 +1,5 @@
-// The bug step kernel at the avx2 level: the turn by one compare of the draw
-// with all five limits, each row painted with two stores.
+// The bug step kernel at the avx2 level: the vector levels' step with the
+// turn by one compare of the draw with all five limits.
 #include <immintrin.h>
 
 #include "core/kernels.h"
@@ -16,7 +16,6 @@ struct Avx2Ops {
                                              _mm256_load_si256(reinterpret_cast<const __m256i*>(limits.biased)));
     return __builtin_ctz(~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(under))));
   }
-  using Paint = NarrowPaint;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The bug step kernel at the sse2 level: the turn by five compares, each row
-// painted with two stores.
+// The bug step kernel at the sse2 level: the vector levels' step with the
+// turn by five compares.
 #include "core/kernels.h"
 #include "population/bug_step_sse2.h"
 
@@ -8,7 +8,6 @@ namespace {
 
 struct Sse2Ops {
   static int Turn(const TurnLimits& limits, std::uint32_t draw) { return TurnOf(limits, draw); }
-  using Paint = NarrowPaint;
 };
 
 }  // namespace

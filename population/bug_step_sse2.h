@@ -1,8 +1,8 @@
 // The bug step written once for the vector levels (population/bug_step_*.cpp),
-// which give it their turn and their paint (Ops::Turn, Ops::Paint): both of a
-// bug's squares read before the erase writes, each into one vector and
-// counted there; the bug's column and row moved, checked against the edges and
-// made into its square's page offset two at a time, in one vector too.
+// which give it their turn (Ops::Turn): both of a bug's squares read before
+// the erase writes, each into one vector, counted there and written back from
+// it a word a row; the bug's column and row moved, checked against the edges
+// and made into its square's page offset two at a time, in one vector too.
 // Included only by the bug step kernels of the vector levels.
 #pragma once
 
@@ -35,6 +35,7 @@ __m128i Pair(std::int32_t low, std::int32_t high) {
 // old one, how far it takes a square on the page, and its (dx - 1, dy - 1).
 struct HeadingStep {
   __m128i outsideLeft;
+  __m128i keepBeside;  // the row words' pixels beside the new square that lie outside the old one
   std::ptrdiff_t offset;
   __m128i stepLessOne;
 };
@@ -43,12 +44,17 @@ struct HeadingStep {
 struct NextSquare {
   surface::Pixel* at;
   __m128i under;
+  __m128i words;  // as read
+  __m128i keep;
 };
 
-// Across an edge, as the rule wraps it.
+// Across an edge, as the rule wraps it. The new square lies far from the old
+// one on the page, but a pixel beside one of its rows may be a pixel of the
+// old square across the end of a row.
 [[gnu::noinline]] NextSquare WrapAcross(Bug& bug, int heading, const drawing::SquareScreen& screen,
                                         std::int16_t lastColumn, std::int16_t lastRow) {
   const std::int16_t x = bug.x, y = bug.y;
+  const surface::Pixel* body = drawing::SquareOf(screen, bug);
   auto nx = static_cast<std::int16_t>(x + movement::kSteps[heading].dx);
   auto ny = static_cast<std::int16_t>(y + movement::kSteps[heading].dy);
   if (nx >= lastColumn) nx = 1;
@@ -58,7 +64,16 @@ struct NextSquare {
   bug.x = nx;
   bug.y = ny;
   surface::Pixel* next = drawing::SquareOf(screen, bug);
-  return {next, square_cells::AfterErase(square_cells::Read(next, screen.page.stride), nx - x, ny - y)};
+  const std::ptrdiff_t stride = screen.page.stride;
+  const __m128i words = square_cells::Read(next, stride);
+  square_cells::Lanes keep = square_cells::kBeside;
+  const surface::Pixel* beside[3] = {next + 3, next + stride + 3, next + 2 * stride - 1};
+  for (int r = 0; r < 3; ++r)
+    for (int row = 0; row < 3; ++row) {
+      const std::ptrdiff_t c = beside[r] - (body + row * stride);
+      if (c >= 0 && c <= 2) keep[static_cast<std::size_t>(r == 2 ? 8 : 4 * r + 3)] = 0;
+    }
+  return {next, square_cells::AfterErase(words, nx - x, ny - y), words, square_cells::LoadLanes(keep)};
 }
 
 // A bug that comes to its feeding starving, or with more than it can hold:
@@ -69,6 +84,29 @@ struct NextSquare {
   drawing::PaintSquare(screen, body, 0);
   return erased + drawing::FeedPixelByPixelAt(bug, screen, next);
 }
+
+// A square's rows written back a word each, as they were read: its cells in
+// 0 or the bug's colour, the pixel beside each row as it was, or 0 where the
+// erase of the old square reached it. Both squares were read before either
+// is written, so no read waits for these stores.
+struct WordPaint {
+  __m128i colours;  // the colour in the lanes of the cells
+  explicit WordPaint(std::uint8_t bugColour)
+      : colours(_mm_and_si128(_mm_set1_epi8(static_cast<char>(bugColour)), square_cells::LoadLanes(square_cells::LanesOf(0xFF)))) {}
+  static void Store(surface::Pixel* at, std::ptrdiff_t stride, __m128i words) {
+    const std::int32_t a = _mm_cvtsi128_si32(words), b = _mm_cvtsi128_si32(_mm_srli_si128(words, 4)),
+                       c = _mm_cvtsi128_si32(_mm_srli_si128(words, 8));
+    std::memcpy(at, &a, 4);
+    std::memcpy(at + stride, &b, 4);
+    std::memcpy(at + 2 * stride - 1, &c, 4);
+  }
+  static void Erase(surface::Pixel* at, std::ptrdiff_t stride, __m128i was) {
+    Store(at, stride, _mm_and_si128(was, square_cells::LoadLanes(square_cells::kBeside)));
+  }
+  void Draw(surface::Pixel* at, std::ptrdiff_t stride, __m128i words, __m128i keep) const {
+    Store(at, stride, _mm_or_si128(_mm_and_si128(words, keep), colours));
+  }
+};
 
 // What a tick's bugs share, made anew only when the screen is another: the
 // square of a bug at (x, y) starts x + y * stride cells on from origin.
@@ -107,6 +145,7 @@ std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_
   made.one = Pair(1, 1);
   for (int h = 0; h < 6; ++h)
     made.steps[h] = {square_cells::LoadLanes(square_cells::kOutsideLeftByHeading[static_cast<std::size_t>(h)]),
+                     square_cells::LoadLanes(square_cells::kBesideOutsideByHeading[static_cast<std::size_t>(h)]),
                      movement::kSteps[h].dy * stride + movement::kSteps[h].dx,
                      Pair(movement::kSteps[h].dx - 1, movement::kSteps[h].dy - 1)};
   made.paintGain = screen.bug == 0 ? 9 : 0;
@@ -134,7 +173,7 @@ template <typename Ops>
   surface::Pixel* const origin = shared.origin;
   const __m128i offsetWeights = shared.offsetWeights, lastInside = shared.lastInside, one = shared.one;
   const HeadingStep* const steps = shared.steps;
-  const typename Ops::Paint paint(screen.bug);
+  const WordPaint paint(screen.bug);
   // The page's empty count and the generator's position stay in locals while
   // the bugs paint, as their rules allow: no bacterium is placed until the next
   // tick, and a fission's draws get the position back.
@@ -159,7 +198,9 @@ template <typename Ops>
     if (_mm_cvtsi128_si32(_mm_subs_epu16(lessOne, lastInside)) == 0) [[likely]] {
       StorePosition(*bug, _mm_add_epi16(lessOne, one));
       next.at = body + step.offset;
-      next.under = _mm_and_si128(square_cells::Read(next.at, stride), step.outsideLeft);
+      next.words = square_cells::Read(next.at, stride);
+      next.under = _mm_and_si128(next.words, step.outsideLeft);
+      next.keep = step.keepBeside;
     } else {
       next = WrapAcross(*bug, heading, screen, lastColumn, lastRow);
     }
@@ -170,8 +211,8 @@ template <typename Ops>
     } else {
       const int counted = square_cells::EmptyAndFood(was, next.under, screen.food);
       energy = drawing::FedEnergy(energy, counted >> 5);
-      paint.Erase(body, stride);
-      paint.Draw(next.at, stride);
+      paint.Erase(body, stride, was);
+      paint.Draw(next.at, stride, next.words, next.keep);
       // The erase gains the old square's nine less its empty pixels, the
       // feeding loses the new one's: both counted as one.
       empty += static_cast<std::uint32_t>(9 + paintGain - (counted & 31));
@@ -190,23 +231,6 @@ template <typename Ops>
   *screen.page.empty = empty;
   newCount = count;
 }
-
-// The three rows of a square painted in one colour, two stores a row.
-struct NarrowPaint {
-  std::uint16_t pair;  // the colour in both bytes
-  explicit NarrowPaint(std::uint8_t bugColour) : pair(static_cast<std::uint16_t>(bugColour * 0x0101u)) {}
-  static void Row(surface::Pixel* at, std::uint16_t colours) {
-    std::memcpy(at, &colours, sizeof colours);
-    at[2] = surface::Pixel{static_cast<std::uint8_t>(colours)};
-  }
-  static void Rows(surface::Pixel* at, std::ptrdiff_t stride, std::uint16_t colours) {
-    Row(at, colours);
-    Row(at + stride, colours);
-    Row(at + 2 * stride, colours);
-  }
-  static void Erase(surface::Pixel* at, std::ptrdiff_t stride) { Rows(at, stride, 0); }
-  void Draw(surface::Pixel* at, std::ptrdiff_t stride) const { Rows(at, stride, pair); }
-};
 
 }  // namespace
 }  // namespace kernel

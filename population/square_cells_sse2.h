@@ -54,6 +54,29 @@ inline constexpr auto kOutsideLeftByHeading = [] {
   return masks;
 }();
 
+// 0xFF in the lanes of the pixels beside the square in its row words.
+inline constexpr Lanes kBeside = [] {
+  Lanes lanes{};
+  lanes[3] = lanes[7] = lanes[8] = 0xFF;
+  return lanes;
+}();
+// kBeside less the pixels that lie in the square a step along each heading left.
+inline constexpr auto kBesideOutsideByHeading = [] {
+  std::array<Lanes, 6> masks{};
+  // The pixel beside each row: its column and row relative to the square's left top cell.
+  constexpr int column[3] = {3, 3, -1};
+  for (std::size_t h = 0; h < 6; ++h) {
+    const int dx = movement::kSteps[h].dx, dy = movement::kSteps[h].dy;
+    for (int r = 0; r < 3; ++r) {
+      // Where it lies in the old square's frame.
+      const int c = column[r] + dx, rr = r + dy;
+      const bool inOld = c >= 0 && c <= 2 && rr >= 0 && rr <= 2;
+      masks[h][static_cast<std::size_t>(r == 2 ? 8 : 4 * r + 3)] = inOld ? 0 : 0xFF;
+    }
+  }
+  return masks;
+}();
+
 inline __m128i LoadLanes(const Lanes& lanes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes.data())); }
 inline __m128i Row(const surface::Pixel* at) {
   std::int32_t word;
