@@ -20,20 +20,20 @@ using namespace kernel;
 
 // The reference level runs the rules' plain readings where a rule has one,
 // and the plain kernels where it has none (the generator's twist).
-constexpr WorldKernels kReferenceKernels = {KernelLevel::kReference, TwistPlain, TickPlain, StepBugsPlain,
+constexpr WorldKernels kReferenceKernels = {KernelLevel::kReference, TwistPlain, TicksPlain, StepBugsPlain,
                                             PlaceOnRoomyScreenPlain, FirstEmptyAttemptPlain};
-constexpr WorldKernels kPlainKernels = {KernelLevel::kPlain, TwistPlain, TickPlain, StepBugsPlain, PlaceOnRoomyScreenPlain,
+constexpr WorldKernels kPlainKernels = {KernelLevel::kPlain, TwistPlain, TicksPlain, StepBugsPlain, PlaceOnRoomyScreenPlain,
                                         FirstEmptyAttemptPlain};
 #if VANTREL_KERNELS_SSE2
-constexpr WorldKernels kSse2Kernels = {KernelLevel::kSse2, TwistSse2, TickSse2, StepBugsSse2, PlaceOnRoomyScreenSse2,
+constexpr WorldKernels kSse2Kernels = {KernelLevel::kSse2, TwistSse2, TicksSse2, StepBugsSse2, PlaceOnRoomyScreenSse2,
                                        FirstEmptyAttemptPlain};
 #endif
 // A wider level keeps the narrower kernel where wider vectors gained nothing
 // (a spot's three rows fit 16 bytes).
 #if VANTREL_KERNELS_AVX
-constexpr WorldKernels kAvx2Kernels = {KernelLevel::kAvx2, TwistAvx2, TickAvx2, StepBugsAvx2, PlaceOnRoomyScreenSse2,
+constexpr WorldKernels kAvx2Kernels = {KernelLevel::kAvx2, TwistAvx2, TicksAvx2, StepBugsAvx2, PlaceOnRoomyScreenSse2,
                                        FirstEmptyAttemptAvx2};
-constexpr WorldKernels kAvx512Kernels = {KernelLevel::kAvx512, TwistAvx512, TickAvx512, StepBugsAvx512, PlaceOnRoomyScreenSse2,
+constexpr WorldKernels kAvx512Kernels = {KernelLevel::kAvx512, TwistAvx512, TicksAvx512, StepBugsAvx512, PlaceOnRoomyScreenSse2,
                                          FirstEmptyAttemptAvx512};
 #endif
 

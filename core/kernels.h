@@ -22,9 +22,11 @@ struct WorldKernels {
   KernelLevel level;
   // The random source's next block, twisted and tempered (core/random.h).
   void (*twist)();
-  // The tick, around its part for the bugs: the same world as
-  // SimulationTickAsRead (population/bug_step.h).
-  void (*tick)(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
+  // Up to `most` ticks, around their part for the bugs, each the same world
+  // as SimulationTickAsRead; stops after a tick that leaves no bug or counts
+  // an extinction, and gives the number run (population/bug_step.h).
+  std::int64_t (*ticks)(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                        std::int64_t most);
   // The bugs' part of a tick: slots 1..toProcess each move, erase, eat, burn,
   // age and perhaps split, a daughter going into slot ++newCount; the same as
   // StepBugsAsRead (population/bug_step.h).
@@ -61,10 +63,14 @@ void TwistPlain();   // core/random_twist_plain.cpp
 void TwistSse2();    // core/random_twist_sse2.cpp
 void TwistAvx2();    // core/random_twist_avx2.cpp
 void TwistAvx512();  // core/random_twist_avx512.cpp
-void TickPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
-void TickSse2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
-void TickAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
-void TickAvx512(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
+std::int64_t TicksPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                        std::int64_t most);
+std::int64_t TicksSse2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                       std::int64_t most);
+std::int64_t TicksAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                       std::int64_t most);
+std::int64_t TicksAvx512(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                         std::int64_t most);
 void StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
                    std::int16_t lastRow);  // population/bug_step_plain.cpp
 void StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,

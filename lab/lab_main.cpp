@@ -165,17 +165,21 @@ int main(int argc, char** argv) {
       savesFailed = true;
     return !csvFailed && !framesFailed && !savesFailed && StopSignal() == 0;
   };
-  // A run that writes nothing along the way only looks for a stop signal
-  // between ticks: a tiny world's tick is short enough for the checks to show.
-  const auto onlyStop = [](long long) { return StopSignal() == 0; };
+  // A run that writes nothing along the way runs stretches of ticks in one
+  // call each, and looks for a stop signal between them: a tiny world's tick
+  // is short enough for a call a tick to show.
+  const auto noStop = [] { return StopSignal() == 0; };
   const bool writes = csv.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
   // The progress line on a terminal, looked at between stretches of ticks.
   ProgressLine progress(stderr, !options.quiet, start, options.ticks);
   const auto look = [&progress](long long t) { return progress.Look(t); };
-  const auto runWith = [&](auto onTick) {
-    return progress.Shown() ? RunLabTicks(from, options.ticks, onTick, look) : RunLabTicks(from, options.ticks, onTick);
-  };
-  const LabRun run = writes ? runWith(writeAlong) : runWith(onlyStop);
+  const auto run = [&] {
+    if (writes)
+      return progress.Shown() ? RunLabTicks(from, options.ticks, writeAlong, look)
+                              : RunLabTicks(from, options.ticks, writeAlong);
+    return progress.Shown() ? RunLabStretches(from, options.ticks, noStop, look)
+                            : RunLabStretches(from, options.ticks, noStop);
+  }();
   progress.Clear();
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);

@@ -62,6 +62,37 @@ LabRun RunLabTicks(LabRun from, long long ticks, OnTick onTick, Look look) {
   return run;
 }
 
+// Runs up to `ticks` ticks as RunLabTicks does, but a stretch of them at a
+// time in one call of the kernels, asking keepGoing() after each stretch
+// (false stops the run there) and, before the first and between stretches,
+// look(t) as above for the last tick of the next one. For a run that reports
+// nothing along the way: a stop asked in a stretch comes after it, at most
+// kStretchTicks ticks later.
+constexpr long long kStretchTicks = 256;
+template <typename KeepGoing, typename Look>
+LabRun RunLabStretches(LabRun from, long long ticks, KeepGoing keepGoing, Look look) {
+  LabRun run = from;
+  run.startTick = from.ticksRun;
+  const std::int64_t extinctionsBefore = extinctions;
+  const long long last = run.startTick + ticks;
+  long long t = run.startTick;
+  while (t < last) {
+    const long long lookedTo = std::max(t + 1, static_cast<long long>(look(t)));
+    const long long most = std::min({last, lookedTo, t + kStretchTicks}) - t;
+    // A stretch stops after a tick that empties the world or counts an
+    // extinction, so that both are seen at their tick.
+    t += SimulationTicks(bugs, population, maxX, maxY, most);
+    run.ticksRun = t;
+    if (run.firstExtinctionTick == 0 && extinctions != extinctionsBefore) run.firstExtinctionTick = t;
+    if (population == 0 || !keepGoing()) break;
+  }
+  return run;
+}
+template <typename KeepGoing>
+LabRun RunLabStretches(LabRun from, long long ticks, KeepGoing keepGoing) {
+  return RunLabStretches(from, ticks, keepGoing, [](long long t) { return t + kStretchTicks; });
+}
+
 template <typename OnTick>
 LabRun RunLabTicks(long long ticks, OnTick onTick) {
   return RunLabTicks(LabRun{}, ticks, onTick);

@@ -1,10 +1,11 @@
 // The tick's fast form, and its part for the bugs fused for speed: each bug of
 // the slots processed is erased, moved (MoveBug), fed and drawn
 // (FeedAndDrawBug), burns and ages, and perhaps splits (SplitBug), exactly as
-// the rules read in that order. Written once here for the plain level's
-// kernel (population/bug_step_plain.cpp), which gives it one bug's step; the
-// vector levels' kernels share population/bug_step_lanes.h. Everything here is
-// local to each kernel file that includes it.
+// the rules read in that order. The ticks are written once here for every
+// level's ticks kernel, and the bugs' part for the plain level's
+// (population/bug_step_plain.cpp), which gives it one bug's step; the vector
+// levels share population/bug_step_sse2.h. Everything here is local to each
+// kernel file that includes it.
 #pragma once
 
 #include <cstddef>
@@ -51,53 +52,81 @@ bool AnyDead(const BugTable& table, int count) {
 }
 static_assert((kMaxBugs + 3) / 4 * 4 <= kMaxBugs, "the four slots from any slot of the table lie in it");
 
-// The tick's fast form around a level's step of the bugs (kStepAll, with
-// StepBugsAsRead's arguments): the same draws, pixels and counters as
-// SimulationTickAsRead, but the death sweep is made only when a bug may be
-// dead or none is left, and the replenishment only in the ticks whose draw
-// says so (its placement of no bacteria would do nothing).
-template <auto kStepAll>
-void TickBy(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
-  if (count == 0 || AnyDead(table, count)) [[unlikely]] {
-    RemoveDeadBugs(table, count);
-    if (count == 0) return;
+// Ticks of the world's fast form around a level's step of the bugs
+// (Stepper(lastColumn, lastRow).Step, set up once for them all): the same
+// draws, pixels and counters as SimulationTickAsRead tick by tick, but the
+// death sweep is made only when a bug may be dead or none is left, and the
+// replenishment only in the ticks whose draw says so (its placement of no
+// bacteria would do nothing). Up to `most` ticks, stopping after one that
+// leaves no bug or counts an extinction; gives the number run.
+template <typename Stepper>
+std::int64_t TicksBy(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                     std::int64_t most) {
+  const Stepper stepper(lastColumn, lastRow);
+  const std::int64_t extinctionsBefore = extinctions;
+  // Between two ticks of a stretch only the step changes energies.
+  bool mayBeDead = count == 0 || AnyDead(table, count);
+  std::int64_t run = 0;
+  while (run < most) {
+    ++run;
+    if (mayBeDead) [[unlikely]] {
+      RemoveDeadBugs(table, count);
+      if (count == 0) break;
+    }
+    if (ReplenishesThisTick()) ReplenishBacteria(ReplenishAmount(count), lastColumn, lastRow);
+    // Daughters born in this tick wait for the next one.
+    std::uint8_t newCount = count;
+    mayBeDead = stepper.Step(table, count, newCount) < 0;
+    count = newCount;
+    if (extinctions != extinctionsBefore) break;
   }
-  if (ReplenishesThisTick()) ReplenishBacteria(ReplenishAmount(count), lastColumn, lastRow);
-  // Daughters born in this tick wait for the next one.
-  std::uint8_t newCount = count;
-  kStepAll(table, count, newCount, lastColumn, lastRow);
-  count = newCount;
+  return run;
 }
 
-// Slots 1..toProcess, each by Step(shared).Of(bug, limits, draws, steps,
-// lastColumn, lastRow); a Shared and a Step are made once per tick. The
-// page's empty count and the generator's position stay in locals while the
-// bugs paint, as their rules allow: no bacterium is placed until the next
-// tick, and a fission's draws get the position back.
-template <typename Step, typename Shared>
-void StepBugsBy(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn, std::int16_t lastRow) {
-  const drawing::SquareScreen screen = drawing::CurrentScreen();
-  const PageSteps steps = PageStepsOf(screen);
-  const Shared shared(screen, lastColumn, lastRow);
-  const Step step(shared);
-  std::uint32_t empty = *screen.page.empty;
-  DrawCursor draws = TakeDraws();
-  // The caller's count too, so that no bug's test reads it through a pointer.
-  std::uint8_t count = newCount;
-  for (int k = 1; k <= toProcess; ++k) {
-    Bug& bug = table[k];
-    const SteppedBug stepped = step.Of(bug, turnLimits[k], draws, steps, lastColumn, lastRow);
-    empty += static_cast<std::uint32_t>(stepped.emptyChange);
-    if (Splits(stepped.age, stepped.energy, count)) [[unlikely]] {
-      ReturnDraws(draws);
-      SplitBug(table, bug, count);
-      draws = TakeDraws();
+// The bugs' part of ticks by one bug's step at a time, BugStep(shared).Of(bug,
+// limits, draws, steps, lastColumn, lastRow); a Shared and a BugStep are made
+// once for all the ticks.
+template <typename BugStep, typename Shared>
+class ScalarStepper {
+ public:
+  ScalarStepper(std::int16_t lastColumn, std::int16_t lastRow)
+      : screen_(drawing::CurrentScreen()), steps_(PageStepsOf(screen_)), shared_(screen_, lastColumn, lastRow),
+        step_(shared_), lastColumn_(lastColumn), lastRow_(lastRow) {}
+
+  // Slots 1..toProcess; every energy they are left with or'd together.
+  std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount) const {
+    // The page's empty count and the generator's position stay in locals while
+    // the bugs paint, as their rules allow: no bacterium is placed until the
+    // next tick, and a fission's draws get the position back.
+    std::uint32_t empty = *screen_.page.empty;
+    DrawCursor draws = TakeDraws();
+    // The caller's count too, so that no bug's test reads it through a pointer.
+    std::uint8_t count = newCount;
+    std::int16_t energies = 0;
+    for (int k = 1; k <= toProcess; ++k) {
+      Bug& bug = table[k];
+      const SteppedBug stepped = step_.Of(bug, turnLimits[k], draws, steps_, lastColumn_, lastRow_);
+      empty += static_cast<std::uint32_t>(stepped.emptyChange);
+      energies = static_cast<std::int16_t>(energies | stepped.energy);
+      if (Splits(stepped.age, stepped.energy, count)) [[unlikely]] {
+        ReturnDraws(draws);
+        SplitBug(table, bug, count);
+        draws = TakeDraws();
+      }
     }
+    ReturnDraws(draws);
+    *screen_.page.empty = empty;
+    newCount = count;
+    return energies;
   }
-  ReturnDraws(draws);
-  *screen.page.empty = empty;
-  newCount = count;
-}
+
+ private:
+  const drawing::SquareScreen screen_;
+  const PageSteps steps_;
+  const Shared shared_;
+  const BugStep step_;
+  const std::int16_t lastColumn_, lastRow_;
+};
 
 }  // namespace
 }  // namespace kernel

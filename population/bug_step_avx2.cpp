@@ -26,6 +26,7 @@ void kernel::StepBugsAvx2(BugTable& table, int toProcess, std::uint8_t& newCount
   StepBugsByLanes<Avx2Ops>(table, toProcess, newCount, lastColumn, lastRow);
 }
 
-void kernel::TickAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
-  TickBy<StepBugsByLanes<Avx2Ops>>(table, count, lastColumn, lastRow);
+std::int64_t kernel::TicksAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                               std::int64_t most) {
+  return TicksBy<LaneStepper<Avx2Ops>>(table, count, lastColumn, lastRow, most);
 }

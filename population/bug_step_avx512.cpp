@@ -20,6 +20,7 @@ void kernel::StepBugsAvx512(BugTable& table, int toProcess, std::uint8_t& newCou
   StepBugsByLanes<Avx512Ops>(table, toProcess, newCount, lastColumn, lastRow);
 }
 
-void kernel::TickAvx512(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
-  TickBy<StepBugsByLanes<Avx512Ops>>(table, count, lastColumn, lastRow);
+std::int64_t kernel::TicksAvx512(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                                 std::int64_t most) {
+  return TicksBy<LaneStepper<Avx512Ops>>(table, count, lastColumn, lastRow, most);
 }

@@ -80,11 +80,14 @@ struct PlainStep {
 }  // namespace
 }  // namespace kernel
 
+using PlainStepper = kernel::ScalarStepper<kernel::PlainStep, kernel::PlainScreen>;
+
 void kernel::StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
                            std::int16_t lastRow) {
-  StepBugsBy<PlainStep, PlainScreen>(table, toProcess, newCount, lastColumn, lastRow);
+  PlainStepper(lastColumn, lastRow).Step(table, toProcess, newCount);
 }
 
-void kernel::TickPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
-  TickBy<StepBugsBy<PlainStep, PlainScreen>>(table, count, lastColumn, lastRow);
+std::int64_t kernel::TicksPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                                std::int64_t most) {
+  return TicksBy<PlainStepper>(table, count, lastColumn, lastRow, most);
 }

@@ -162,25 +162,44 @@ const LaneScreen& SharedScreen(std::int16_t lastColumn, std::int16_t lastRow) {
   return sharedScreen;
 }
 
-// Inlined into each of its two callers, the tick kernel and the step kernel,
-// so that a tick makes one call and sets up once.
+// The bugs' part of ticks at a vector level, set up once for a stretch of
+// ticks on one screen: the step kernel makes one for a tick, the ticks kernel
+// one for all it runs.
 template <typename Ops>
-[[gnu::always_inline]] inline void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                     std::int16_t lastRow) {
-  const LaneScreen& shared = SharedScreen(lastColumn, lastRow);
-  const drawing::SquareScreen& screen = shared.screen;
+class LaneStepper {
+ public:
+  LaneStepper(std::int16_t lastColumn, std::int16_t lastRow)
+      : shared_(SharedScreen(lastColumn, lastRow)), paint_(shared_.screen.bug), lastColumn_(lastColumn),
+        lastRow_(lastRow) {}
+
+  // Slots 1..toProcess, as StepBugsAsRead steps them; every energy they are
+  // left with or'd together (below 0 when one of them is). Inlined into each
+  // kernel, so that a tick makes one call.
+  [[gnu::always_inline]] std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount) const;
+
+ private:
+  const LaneScreen& shared_;
+  const WordPaint paint_;
+  const std::int16_t lastColumn_, lastRow_;
+};
+
+template <typename Ops>
+[[gnu::always_inline]] inline std::int16_t LaneStepper<Ops>::Step(BugTable& table, int toProcess,
+                                                                   std::uint8_t& newCount) const {
+  const drawing::SquareScreen& screen = shared_.screen;
   const std::ptrdiff_t stride = screen.page.stride;
-  surface::Pixel* const origin = shared.origin;
-  const __m128i offsetWeights = shared.offsetWeights, lastInside = shared.lastInside, one = shared.one;
-  const HeadingStep* const steps = shared.steps;
-  const WordPaint paint(screen.bug);
+  surface::Pixel* const origin = shared_.origin;
+  const __m128i offsetWeights = shared_.offsetWeights, lastInside = shared_.lastInside, one = shared_.one;
+  const HeadingStep* const steps = shared_.steps;
+  const std::int16_t lastColumn = lastColumn_, lastRow = lastRow_;
   // The page's empty count and the generator's position stay in locals while
   // the bugs paint, as their rules allow: no bacterium is placed until the next
   // tick, and a fission's draws get the position back.
   std::uint32_t empty = *screen.page.empty;
-  const std::int32_t paintGain = shared.paintGain;
+  const std::int32_t paintGain = shared_.paintGain;
   DrawCursor draws = TakeDraws();
   std::uint8_t count = newCount;
+  std::int16_t energies = 0;
   TurnLimits* limits = turnLimits + 1;
   for (Bug *bug = table + 1, *end = table + 1 + toProcess; bug != end; ++bug, ++limits) {
     const __m128i xy = PositionOf(*bug);
@@ -211,14 +230,15 @@ template <typename Ops>
     } else {
       const int counted = square_cells::EmptyAndFood(was, next.under, screen.food);
       energy = drawing::FedEnergy(energy, counted >> 5);
-      paint.Erase(body, stride, was);
-      paint.Draw(next.at, stride, next.words, next.keep);
+      paint_.Erase(body, stride, was);
+      paint_.Draw(next.at, stride, next.words, next.keep);
       // The erase gains the old square's nine less its empty pixels, the
       // feeding loses the new one's: both counted as one.
       empty += static_cast<std::uint32_t>(9 + paintGain - (counted & 31));
     }
     energy = static_cast<std::int16_t>(energy - kMetabolism);
     bug->energy = energy;
+    energies = static_cast<std::int16_t>(energies | energy);
     const auto age = static_cast<std::int16_t>(bug->age + kAgeing);
     bug->age = age;
     if (Splits(age, energy, count)) [[unlikely]] {
@@ -230,6 +250,14 @@ template <typename Ops>
   ReturnDraws(draws);
   *screen.page.empty = empty;
   newCount = count;
+  return energies;
+}
+
+// The step kernel of a vector level: one tick's bugs.
+template <typename Ops>
+void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                     std::int16_t lastRow) {
+  LaneStepper<Ops>(lastColumn, lastRow).Step(table, toProcess, newCount);
 }
 
 }  // namespace

@@ -18,7 +18,20 @@
 // sweep's counter in memory, which cost the window a tenth of its speed.
 [[gnu::noinline]] void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
   if (kernels.level == KernelLevel::kReference) [[unlikely]] return SimulationTickAsRead(table, count, lastColumn, lastRow);
-  kernels.tick(table, count, lastColumn, lastRow);
+  kernels.ticks(table, count, lastColumn, lastRow, 1);
+}
+
+std::int64_t SimulationTicks(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                             std::int64_t most) {
+  if (kernels.level != KernelLevel::kReference) return kernels.ticks(table, count, lastColumn, lastRow, most);
+  const std::int64_t extinctionsBefore = extinctions;
+  std::int64_t run = 0;
+  while (run < most) {
+    ++run;
+    SimulationTickAsRead(table, count, lastColumn, lastRow);
+    if (count == 0 || extinctions != extinctionsBefore) break;
+  }
+  return run;
 }
 
 // Out of line, so that the tick at the other levels is a jump to its kernel.

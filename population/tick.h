@@ -12,6 +12,10 @@ constexpr std::int16_t kMetabolism = 1, kAgeing = 1;
 // perhaps splits; count comes back as the number of live bugs. By the kernels
 // of the level in use (core/kernels.h); at the reference level, as read.
 void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
+// Up to `most` ticks in one call, each as SimulationTick; stops after a tick
+// that leaves no bug or counts an extinction. Gives the number run.
+std::int64_t SimulationTicks(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                             std::int64_t most);
 // The tick as the rules read: each rule's plain reading in turn, pixel by
 // pixel and draw by draw (slow; the reference the kernels are checked against).
 void SimulationTickAsRead(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);

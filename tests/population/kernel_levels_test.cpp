@@ -3,6 +3,7 @@
 // by tick, the bug step kernels on random squares, and the turn by kept limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -69,6 +70,56 @@ TEST_P(WorldAtLevel, EveryTickGivesTheWorldOfTheRulesAsRead) {
 }
 
 INSTANTIATE_AT_EVERY_KERNEL_LEVEL(WorldAtLevel);
+
+// Ticks run a stretch at a time in one call are the ticks one by one, and a
+// stretch ends at the tick of an extinction or of an empty world, so that a
+// caller sees both at their tick: worlds that die out and refill, and one
+// that stops, in stretches of 1, 7 and 300 ticks.
+class TicksAtLevel : public AtKernelLevel {};
+
+TEST_P(TicksAtLevel, AStretchIsItsTicksOneByOneAndEndsAtAnExtinction) {
+  struct StretchCase {
+    const char* name;
+    std::uint32_t seed;
+    bool restart;
+  };
+  for (const StretchCase& c : {StretchCase{"Refills", 22, false}, StretchCase{"Stops", 22, true}}) {
+    SCOPED_TRACE(c.name);
+    WorldParameters world = TestWorld(kVga, c.seed, 2);
+    world.standard = world.multiplier = world.rate = 1;
+    world.restart = c.restart;
+    world.newCount = 2;
+    constexpr int kTicks = 40000;
+    ASSERT_TRUE(StartWorld(world));
+    std::vector<int> extinctionTicks;
+    int t = 0;
+    for (; t < kTicks && population > 0; ++t) {
+      const std::int64_t before = extinctions;
+      SimulationTick(bugs, population, maxX, maxY);
+      if (extinctions != before) extinctionTicks.push_back(t + 1);
+    }
+    ASSERT_FALSE(extinctionTicks.empty()) << "the world never died out";
+    const WorldState oneByOne = CaptureWorld();
+    for (const int stretch : {1, 7, 300}) {
+      SCOPED_TRACE(stretch);
+      ASSERT_TRUE(StartWorld(world));
+      std::vector<int> seen;
+      int at = 0;
+      while (at < t && population > 0) {
+        const std::int64_t before = extinctions;
+        const std::int64_t run = SimulationTicks(bugs, population, maxX, maxY, std::min(stretch, t - at));
+        ASSERT_GE(run, 1);
+        at += static_cast<int>(run);
+        if (extinctions != before) seen.push_back(at);
+      }
+      EXPECT_EQ(at, t);
+      EXPECT_EQ(seen, extinctionTicks);
+      ASSERT_TRUE(SameWorld(CaptureWorld(), oneByOne));
+    }
+  }
+}
+
+INSTANTIATE_AT_EVERY_KERNEL_LEVEL(TicksAtLevel);
 
 // The bug step kernel reads both squares of a bug before it writes them: bugs
 // of any energy, age and genes, near the edges (so that they wrap) and
