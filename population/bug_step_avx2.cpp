@@ -10,11 +10,11 @@ namespace {
 
 struct Avx2Ops {
   // The limits never fall, so those under the draw are the first few lanes:
-  // the turn is the first lane that is not.
+  // the turn is the first lane whose limit is the larger of the two.
   static int Turn(const TurnLimits& limits, std::uint32_t draw) {
-    const __m256i under = _mm256_cmpgt_epi32(_mm256_set1_epi32(BiasedDraw(draw)),
-                                             _mm256_load_si256(reinterpret_cast<const __m256i*>(limits.biased)));
-    return __builtin_ctz(~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(under))));
+    const __m256i at = _mm256_load_si256(reinterpret_cast<const __m256i*>(limits.atMost));
+    const __m256i notUnder = _mm256_cmpeq_epi32(_mm256_max_epu32(_mm256_set1_epi32(static_cast<int>(draw)), at), at);
+    return __builtin_ctz(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(notUnder))));
   }
 };
 

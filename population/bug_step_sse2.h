@@ -195,8 +195,11 @@ template <typename Ops>
   // The page's empty count and the generator's position stay in locals while
   // the bugs paint, as their rules allow: no bacterium is placed until the next
   // tick, and a fission's draws get the position back.
-  std::uint32_t empty = *screen.page.empty;
-  const std::int32_t paintGain = shared_.paintGain;
+  const __m128i foods = _mm_set1_epi8(static_cast<char>(screen.food));
+  // A bug fed as a vector gains the page its erase's nine (and nine more when
+  // bugs are drawn in colour 0) less the empty pixels both squares are left
+  // with: the gains are added once, after the bugs.
+  std::uint32_t empty = *screen.page.empty, starving = 0, leftEmpty = 0;
   DrawCursor draws = TakeDraws();
   std::uint8_t count = newCount;
   std::int16_t energies = 0;
@@ -226,15 +229,14 @@ template <typename Ops>
     std::int16_t energy = bug->energy;
     if (drawing::FeedsPixelByPixel(energy)) [[unlikely]] {
       empty += static_cast<std::uint32_t>(FeedStarving(*bug, screen, body, next.at, was));
+      ++starving;
       energy = bug->energy;
     } else {
-      const int counted = square_cells::EmptyAndFood(was, next.under, screen.food);
+      const int counted = square_cells::EmptyAndFood(was, next.under, foods);
       energy = drawing::FedEnergy(energy, counted >> 5);
       paint_.Erase(body, stride, was);
       paint_.Draw(next.at, stride, next.words, next.keep);
-      // The erase gains the old square's nine less its empty pixels, the
-      // feeding loses the new one's: both counted as one.
-      empty += static_cast<std::uint32_t>(9 + paintGain - (counted & 31));
+      leftEmpty += static_cast<std::uint32_t>(counted & 31);
     }
     energy = static_cast<std::int16_t>(energy - kMetabolism);
     bug->energy = energy;
@@ -248,7 +250,8 @@ template <typename Ops>
     }
   }
   ReturnDraws(draws);
-  *screen.page.empty = empty;
+  const auto fed = static_cast<std::uint32_t>(toProcess) - starving;
+  *screen.page.empty = empty + fed * static_cast<std::uint32_t>(9 + shared_.paintGain) - leftEmpty;
   newCount = count;
   return energies;
 }

@@ -72,9 +72,8 @@ namespace movement {
     const std::uint64_t below = RealDrawsBelow(c[k]);
     const std::uint32_t atMost = below > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(below - 1);
     limits.atMost[k] = atMost;
-    limits.biased[k] = BiasedDraw(atMost);
   }
-  for (int k = 5; k < 8; ++k) limits.biased[k] = INT32_MAX;
+  for (int k = 5; k < 8; ++k) limits.atMost[k] = 0xFFFFFFFFu;
   limits.genes = GeneKey(bug);
 }
 

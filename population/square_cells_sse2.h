@@ -107,11 +107,12 @@ inline std::int32_t EmptyCells(__m128i words) {
 // For a bug's old square and its new one as the erase leaves it: the cells of
 // colour 0 in both (low five bits) and the cells of the colour food in the new
 // one (times 32), in one sum.
-inline std::int32_t EmptyAndFood(__m128i left, __m128i under, std::uint8_t food) {
+// foods: the food colour in every lane.
+inline std::int32_t EmptyAndFood(__m128i left, __m128i under, __m128i foods) {
   const __m128i zero = _mm_setzero_si128(), ones = LoadLanes(kOnes);
   const __m128i empty = _mm_add_epi8(_mm_and_si128(_mm_cmpeq_epi8(left, zero), ones),
                                      _mm_and_si128(_mm_cmpeq_epi8(under, zero), ones));
-  const __m128i isFood = _mm_and_si128(_mm_cmpeq_epi8(under, _mm_set1_epi8(static_cast<char>(food))), LoadLanes(kThirtyTwos));
+  const __m128i isFood = _mm_and_si128(_mm_cmpeq_epi8(under, foods), LoadLanes(kThirtyTwos));
   return SumLanes(_mm_add_epi8(empty, isFood));
 }
 

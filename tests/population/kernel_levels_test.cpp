@@ -228,9 +228,9 @@ TEST(TurnLimits, GiveTheTurnOfTheRunningSumsForDrawsAtTheirEdges) {
     TurnProbabilities(bug, c);
     for (int k = 1; k < 6; ++k) c[k] = c[k - 1] + c[k];
     std::vector<std::uint32_t> draws = {0u, 0xFFFFFFFFu, static_cast<std::uint32_t>(pick())};
+    for (int k = 5; k < 8; ++k) ASSERT_EQ(limits.atMost[k], 0xFFFFFFFFu) << "lane " << k << " lies under a draw";
     for (int k = 0; k < 5; ++k) {
       const std::uint32_t atMost = limits.atMost[k];
-      ASSERT_EQ(limits.biased[k], BiasedDraw(atMost));
       draws.push_back(atMost);
       if (atMost < 0xFFFFFFFFu) draws.push_back(atMost + 1);
     }
