@@ -110,7 +110,7 @@ class ScalarStepper {
       energies = static_cast<std::int16_t>(energies | stepped.energy);
       if (Splits(stepped.age, stepped.energy, count)) [[unlikely]] {
         ReturnDraws(draws);
-        SplitBug(table, bug, count);
+        SplitBug(table, bug, turnLimits[k], count);
         draws = TakeDraws();
       }
     }

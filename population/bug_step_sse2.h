@@ -245,7 +245,7 @@ template <typename Ops>
     bug->age = age;
     if (Splits(age, energy, count)) [[unlikely]] {
       ReturnDraws(draws);
-      SplitBug(table, *bug, count);
+      SplitBug(table, *bug, *limits, count);
       draws = TakeDraws();
     }
   }

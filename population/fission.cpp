@@ -16,7 +16,7 @@ void Mutate(std::int8_t genes[6]) {
 
 }  // namespace
 
-void SplitBug(BugTable& table, Bug& parent, std::uint8_t& newCount) {
+void SplitBug(BugTable& table, Bug& parent, TurnLimits& parentLimits, std::uint8_t& newCount) {
   ++totalFissions;
   ++newCount;
   Bug daughter = parent;
@@ -34,6 +34,6 @@ void SplitBug(BugTable& table, Bug& parent, std::uint8_t& newCount) {
   parent.generation = static_cast<std::int16_t>(parent.generation + 1);
   if (parent.generation > currentGeneration) currentGeneration = parent.generation;
   // Both halves turn by their new genes from their next step on.
-  movement::MakeTurnLimits(parent, turnLimits[&parent - table]);
+  movement::MakeTurnLimits(parent, parentLimits);
   movement::MakeTurnLimits(table[newCount], turnLimits[newCount]);
 }

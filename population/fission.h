@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/bug.h"
+#include "core/turn_limits.h"
 
 constexpr std::int16_t kFissionAge = 800;
 constexpr std::int16_t kFissionEnergy = 1000;
@@ -17,5 +18,6 @@ inline bool Splits(std::int16_t age, std::int16_t energy, std::uint8_t newCount)
   return energy >= kFissionEnergy && newCount < kMaxBugs;
 }
 // The fission of parent: counted, the daughter written into slot newCount + 1,
-// six draws in their order; the turn limits of both slots made for their genes.
-void SplitBug(BugTable& table, Bug& parent, std::uint8_t& newCount);
+// six draws in their order; the turn limits of both made for their genes (the
+// parent's into parentLimits, kept for its slot).
+void SplitBug(BugTable& table, Bug& parent, TurnLimits& parentLimits, std::uint8_t& newCount);

@@ -54,6 +54,6 @@ void StepBugsAsRead(BugTable& table, int toProcess, std::uint8_t& newCount, std:
     FeedAndDrawBug(bug);
     bug.energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
     bug.age = static_cast<std::int16_t>(bug.age + kAgeing);
-    if (Splits(bug.age, bug.energy, newCount)) SplitBug(table, bug, newCount);
+    if (Splits(bug.age, bug.energy, newCount)) SplitBug(table, bug, turnLimits[k], newCount);
   }
 }
