@@ -1,8 +1,11 @@
 // The world's seven regimes, each a whole seeded run shortened from its full
 // length (bench/regimes.sh times the full runs), and the three operations the
 // regimes are made of: a draw, a placement attempt on a nearly full screen,
-// and a bug's tick, each at every kernel level the CPU has.
+// and a bug's tick, each at every kernel level the CPU has; and the memory
+// work of a bug's tick alone, the floor under it.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "bacteria/attempt_scan.h"
 #include "bench/lively_world.h"
@@ -151,5 +154,38 @@ void BM_BugTickAsRead(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
 }
 BENCHMARK(BM_BugTickAsRead);
+
+// The least a bug's tick must do to memory, and nothing else: for every bug of
+// the settled lively world, its record read and written, its square's three
+// rows and those of the square a step away read and written back a word each
+// (the floor under BM_BugTick).
+void BM_BugSquaresMemoryWork(benchmark::State& state) {
+  if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
+  RunLabTicks(20000, [](long long) {});
+  const int count = population;
+  const std::ptrdiff_t stride = maxX + 1;
+  auto* page = const_cast<std::uint8_t*>(PagePixels(0));
+  for (auto _ : state) {
+    for (int k = 1; k <= count; ++k) {
+      Bug& bug = bugs[k];
+      std::uint8_t* const square = page + (bug.y - 1) * stride + (bug.x - 1);
+      std::uint8_t* const next = square + movement::kSteps[k % 6].dy * stride + movement::kSteps[k % 6].dx;
+      std::uint32_t rows[6];
+      for (int r = 0; r < 3; ++r) {
+        std::memcpy(&rows[r], square + r * stride, 4);
+        std::memcpy(&rows[3 + r], next + r * stride, 4);
+      }
+      benchmark::DoNotOptimize(rows);
+      for (int r = 0; r < 3; ++r) {
+        std::memcpy(square + r * stride, &rows[r], 4);
+        std::memcpy(next + r * stride, &rows[3 + r], 4);
+      }
+      bug.age = static_cast<std::int16_t>(bug.age + 0);
+      benchmark::DoNotOptimize(bug);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
+}
+BENCHMARK(BM_BugSquaresMemoryWork);
 
 }  // namespace
