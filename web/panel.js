@@ -303,10 +303,19 @@ window.createVantrelPanel = env => {
 
   // ------------------------------------------------------------ charts
 
-  const chartWidth = () => Math.max(200, Math.floor($('charts').clientWidth || 300));
+  const chartWidth = () => Math.max(200, Math.floor($('c-population-run').clientWidth || 300));
+  // A tick or a value in at most five characters: 950, 12k, 1.2M, as the desktop's charts mark them.
+  const short = v => {
+    const a = Math.abs(v);
+    if (a >= 1e6) return (v / 1e6).toFixed(a >= 1e7 ? 0 : 1) + 'M';
+    if (a >= 1e4) return (v / 1e3).toFixed(0) + 'k';
+    if (a >= 1e3) return (v / 1e3).toFixed(1) + 'k';
+    return String(Math.round(v * 100) / 100);
+  };
+  const marks = (u, splits) => splits.map(short);
   const axes = () => [
-    { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 30 },
-    { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 44 },
+    { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 30, values: marks },
+    { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 40, values: marks },
   ];
   const tickSeries = { label: 'tick', value: (u, v) => (v == null ? '' : thousands(v)) };
   let charts = null;
@@ -319,11 +328,12 @@ window.createVantrelPanel = env => {
     });
     const band = (title, colour) => new uPlot({
       ...common(title, 100),
-      series: [tickSeries, { label: 'lowest', stroke: colour, width: 1 }, { label: 'highest', stroke: colour, width: 1 }],
+      series: [tickSeries, { label: 'lowest', stroke: colour, width: 1, points: { show: false } },
+               { label: 'highest', stroke: colour, width: 1, points: { show: false } }],
       bands: [{ series: [2, 1], fill: colour + '99' }],
     }, [[], [], []], document.createElement('div'));
     const line = (title, colour, name) => new uPlot({
-      ...common(title, 100), series: [tickSeries, { label: name, stroke: colour, width: 1 }],
+      ...common(title, 100), series: [tickSeries, { label: name, stroke: colour, width: 1, points: { show: false } }],
     }, [[], []], document.createElement('div'));
     // The mean turns stacked from "ahead" up: each series is the sum up to its own, its legend its own share.
     const own = (u, v, si, i) => {
@@ -335,9 +345,9 @@ window.createVantrelPanel = env => {
       ...common('Mean turns, whole run', 130),
       scales: { x: { time: false }, y: { range: [0, 1] } },
       series: [tickSeries,
-        ...kTurnNames.map((label, k) => ({ label, stroke: kTurnColours[k], width: 1, value: own,
+        ...kTurnNames.map((label, k) => ({ label, stroke: kTurnColours[k], width: 1, value: own, points: { show: false },
                                             fill: k === 0 ? kTurnColours[0] : undefined })),
-        { label: 'even', stroke: '#ffffffa0', width: 1, dash: [4, 3], value: (u, v) => (v == null ? '' : '1/6') }],
+        { label: 'even', stroke: '#ffffffa0', width: 1, dash: [4, 3], points: { show: false }, value: (u, v) => (v == null ? '' : '1/6') }],
       bands: kTurnColours.slice(1).map((fill, k) => ({ series: [k + 2, k + 1], fill })),
     }, [[], [], [], [], [], [], [], []], document.createElement('div'));
     // Each gene's spread now: whiskers to the extremes, a box between the quartiles, the median across it.
