@@ -16,7 +16,13 @@ window.createVantrelPanel = env => {
   const kPopulation = '#78c8ff';
   const kFood = '#c878ff';
   const kMessageMs = 6000;
-  const kChartEveryMs = 250;  // the charts are redrawn at most this often, the readouts every frame
+  // A world at full speed gets the browser's turns for its frames only: the
+  // panel, whose every change the browser must lay out and paint in them,
+  // then shows its readouts ten times a second and its charts twice; a held
+  // or paced world, every frame and four times a second.
+  const kReadoutsEveryMs = { running: 100, watched: 0 };
+  const kChartEveryMs = { running: 500, watched: 250 };
+  let lastReadoutMs = -Infinity;
 
   let feed = null;        // the feed's state as last read
   let layout = null;      // where the history's fields lie, per program
@@ -409,7 +415,7 @@ window.createVantrelPanel = env => {
     const key = [int32(recentBase), int32(layout.recent + layout.recentArray.count),
                  int32(layout.run + layout.runArray.count), int64(layout.run + layout.runArray.width), r.worldSerial,
                  r.tick].join();
-    if (key === chartKey || (!force && now - lastChartMs < kChartEveryMs)) return;
+    if (key === chartKey || (!force && now - lastChartMs < kChartEveryMs[pacing()])) return;
     chartKey = key;
     lastChartMs = now;
     const recent = recentSamples();
@@ -604,8 +610,13 @@ window.createVantrelPanel = env => {
   // ------------------------------------------------------------ each frame
 
   // The feed read and shown; force: at once, charts and all (after a click).
+  const pacing = () => (feed && !feed.controls.paused && feed.controls.ticksPerSecondCap === 0 ? 'running' : 'watched');
+
   function refresh(force = false) {
     if (!env.live()) return null;
+    const now = performance.now();
+    if (!force && feed && now - lastReadoutMs < kReadoutsEveryMs[pacing()]) return feed;
+    lastReadoutMs = now;
     const m = module();
     viewsFor(m);
     feed = JSON.parse(m.UTF8ToString(m._WebPanelState()));
@@ -617,7 +628,7 @@ window.createVantrelPanel = env => {
       showReadouts();
       showSteer();
       showInspected();
-      showCharts(performance.now(), force);
+      showCharts(now, force);
       showTip();
     }
     return feed;
