@@ -321,7 +321,7 @@ window.createVantrelPanel = env => {
   const marks = (u, splits) => splits.map(short);
   const axes = () => [
     { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 30, values: marks },
-    { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 40, values: marks },
+    { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 48, values: marks },
   ];
   const tickSeries = { label: 'tick', value: (u, v) => (v == null ? '' : thousands(v)) };
   let charts = null;
