@@ -112,7 +112,7 @@ window.createVantrelPanel = env => {
     module()._WebPace(cap);
     setText($('speed-label'), paceLabel(cap));
   });
-  speed.addEventListener('change', () => { speedDragging = false; });
+  speed.addEventListener('change', () => { speedDragging = false; env.focus(); });
 
   function button(id, action) {
     $(id).addEventListener('click', () => {

@@ -117,7 +117,7 @@ test('AWorldChangedLiveIsOfferedASaveInsteadOfALink', async () => {
   // The rate one up from the panel, applied from the next tick.
   await page.$eval('#steer .stepper[data-name="rate"] button:nth-of-type(3)', b => b.click());
   await web.click(page, 'apply');
-  await web.waitFor(page, 'the change in force', () => window.vantrel.panel().readout.rate === 6);
+  await web.waitFor(page, 'the change in force', () => window.vantrel.panel()?.readout.rate === 6);
   await web.waitFor(page, 'the links withdrawn', () => document.getElementById('share').hidden);
   const shown = await page.evaluate(() => ({
     share: document.getElementById('share').hidden, moment: document.getElementById('moment').hidden,

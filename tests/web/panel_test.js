@@ -25,7 +25,7 @@ const tickOf = async page => (await web.worldState(page)).tick;
 // Holds the world from the panel; the tick it is held at.
 async function hold(page) {
   await web.click(page, 'hold');
-  await web.waitFor(page, 'the world held', () => window.vantrel.held && window.vantrel.panel().controls.paused);
+  await web.waitFor(page, 'the world held', () => window.vantrel.held && window.vantrel.panel()?.controls.paused);
   return tickOf(page);
 }
 
@@ -89,7 +89,7 @@ test('PauseStepTheSliderAndFullSpeedWork', async () => {
 
   // The slider sets the pace, which the link carries; the world keeps it.
   await slide(page, 2);
-  await web.waitFor(page, 'the pace of 100 ticks/s', () => window.vantrel.panel().controls.ticksPerSecondCap === 100);
+  await web.waitFor(page, 'the pace of 100 ticks/s', () => window.vantrel.panel()?.controls.ticksPerSecondCap === 100);
   assert.equal(await page.$eval('#speed-label', e => e.textContent), 'at most 100 ticks/s');
   await web.waitFor(page, 'the link at the slider\'s pace', () => /[?&]tps=100&/.test(document.getElementById('share').href));
   await web.click(page, 'hold');
@@ -99,18 +99,30 @@ test('PauseStepTheSliderAndFullSpeedWork', async () => {
   assert.equal(await page.$eval('#step', b => b.disabled), true);
 
   await web.click(page, 'watch');
-  await web.waitFor(page, 'the watch pace', () => window.vantrel.panel().controls.ticksPerSecondCap === 300);
+  await web.waitFor(page, 'the watch pace', () => window.vantrel.panel()?.controls.ticksPerSecondCap === 300);
   await web.click(page, 'full-speed');
-  await web.waitFor(page, 'full speed', () => window.vantrel.panel().controls.ticksPerSecondCap === 0 &&
+  await web.waitFor(page, 'full speed', () => window.vantrel.panel()?.controls.ticksPerSecondCap === 0 &&
                     document.getElementById('speed-label').textContent === 'full speed');
-  await web.waitFor(page, 'thousands of ticks a second', () => window.vantrel.panel().readout.ticksPerSecond > 3000);
+  await web.waitFor(page, 'thousands of ticks a second', () => window.vantrel.panel()?.readout.ticksPerSecond > 3000);
   assert.doesNotMatch(await page.$eval('#share', a => a.href), /tps=/);
+
+  // New world: the same seed again from tick 0; New seed: another.
+  const before = (await feed(page)).readout;
+  await web.click(page, 'new-world');
+  await web.waitFor(page, 'the new world', serial => window.vantrel.panel()?.readout.worldSerial > serial, before.worldSerial);
+  const again = (await feed(page)).readout;
+  assert.ok(again.seed === 3 && again.tick < before.tick, JSON.stringify([before.tick, again.tick, again.seed]));
+  await web.click(page, 'new-seed');
+  await web.waitFor(page, 'a world on another seed', serial => window.vantrel.panel()?.readout.worldSerial > serial, again.worldSerial);
+  assert.notEqual((await feed(page)).readout.seed, 3);
+  await web.waitFor(page, 'its link', () => !/[?&]seed=3&/.test(document.getElementById('share').href) &&
+                    !document.getElementById('share').hidden);
 
   // On a touch screen the two buttons stand for the keys: any key, then Esc.
   await page.evaluate(() => window.dispatchEvent(new Event('touchstart')));
   assert.equal(await page.$eval('#touch-keys', e => getComputedStyle(e).display), 'flex');
   await web.click(page, 'key-statistics');
-  await web.waitFor(page, 'the statistics page', () => window.vantrel.panel().readout.statisticsShown);
+  await web.waitFor(page, 'the statistics page', () => window.vantrel.panel()?.readout.statisticsShown);
   // The totals, then a listing page for each fourteen bugs: a press turns each.
   const population = (await feed(page)).readout.population;
   for (let i = 0; i <= Math.ceil(population / 14); ++i) {
@@ -118,7 +130,7 @@ test('PauseStepTheSliderAndFullSpeedWork', async () => {
     await web.click(page, 'key-statistics');
     await web.waitFor(page, 'the next page', f => window.vantrel.frames > f, frames);
   }
-  await web.waitFor(page, 'the world again', () => !window.vantrel.panel().readout.statisticsShown);
+  await web.waitFor(page, 'the world again', () => !window.vantrel.panel()?.readout.statisticsShown);
   await web.click(page, 'key-end');
   await web.waitFor(page, 'the end', () => window.vantrel.phase === 'ended');
   assert.equal((await web.pageState(page)).exitCode, 0);
@@ -180,7 +192,7 @@ test('AClickOnABugInspectsTheLabsRecordOfItsSlotAlsoZoomed', async () => {
   assert.equal((await page.evaluate(() => window.vantrel.view())).zoom, 0);
 
   await web.click(page, 'stop-inspecting');
-  await web.waitFor(page, 'no bug inspected', () => !window.vantrel.panel().inspected.active);
+  await web.waitFor(page, 'no bug inspected', () => !window.vantrel.panel()?.inspected.active);
   assert.equal(await tickOf(page), tick, 'the held world ran on');
   await page.close();
 });
@@ -197,7 +209,7 @@ test('ALiveChangeOfTheRateGoesOnAsTheLabsBranchedRunAndTheTimelineGoesBack', asy
   for (let i = 0; i < 5; ++i) await page.$eval(rateMinusTen, b => b.click());
   assert.equal(await page.$eval('#steer .stepper[data-name="rate"] output', e => e.textContent), '50');
   await web.click(page, 'apply');
-  await web.waitFor(page, 'the change in force', () => window.vantrel.panel().readout.rate === 50);
+  await web.waitFor(page, 'the change in force', () => window.vantrel.panel()?.readout.rate === 50);
   await web.waitFor(page, 'the links withdrawn', () => !document.getElementById('unlinkable').hidden);
   assert.equal(await page.$eval('#unlinkable', e => e.textContent),
                'This world was changed while it ran, so no link can carry it: Save world keeps it.');
