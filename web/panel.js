@@ -201,7 +201,7 @@ window.createVantrelPanel = env => {
 
   // On a touch screen, two buttons stand for the keys: any key (the statistics page) and Esc.
   const touch = () => body.classList.add('touch');
-  if (window.matchMedia?.('(pointer: coarse)').matches) touch();
+  if (window.matchMedia?.('(any-pointer: coarse)').matches) touch();
   window.addEventListener('touchstart', touch, { once: true, passive: true });
   $('key-statistics').addEventListener('click', () => env.key(44, 32));
   $('key-end').addEventListener('click', () => env.key(41, 0));
