@@ -1,7 +1,13 @@
 // The web edition's speed against the native lab on the lively world, measured
-// in the browser in turns with the native runs so that both see the same load:
-// the page's lab run (ticks only) and the interactive page (its ticks per second
-// while it shows the world at 60 frames a second). Prints medians and ratios.
+// in the browser in turns with the native runs so that both see the same load,
+// and over the same ticks, since the lively world's ticks cost more as its
+// population grows: the page's lab run (ticks only) and the world on the canvas
+// at full speed, shown with its panel beside it, both refreshed as the page
+// does (from its first ticks to the last, timed in the page). Native runs at
+// its default level of code (the best the CPU has), at VANTREL_CPU=plain, the
+// level of the web edition's portable code, and at VANTREL_CPU=sse2, the level
+// its WebAssembly SIMD kernels are mapped from (the most that 128-bit vectors
+// can give); each ratio says which level it is against. Prints medians.
 // Usage: bench/web_speed.sh [BUILD_DIR] [ROUNDS]
 'use strict';
 
@@ -9,58 +15,79 @@ const childProcess = require('node:child_process');
 const path = require('node:path');
 const web = require('../tests/web/lib.js');
 
-const rounds = Number(process.argv[2] || 5);
-const ticks = 200000;
+const rounds = Number(process.argv[2] || 9);
+const ticks = 2000000;
 const world = { seed: 3, adapter: 'vga', bugs: 20, standard: 50, multiplier: 10, rate: 100, new: 20, ticks };
 const flags = Object.entries(world).flatMap(([name, value]) => ['--' + name, String(value)]);
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-function nativeRate() {
+function nativeRate(level) {
+  const env = { ...process.env };
+  if (level === 'default') delete env.VANTREL_CPU;
+  else env.VANTREL_CPU = level;
   const start = process.hrtime.bigint();
-  const run = childProcess.spawnSync(path.join(process.env.VANTREL_BIN, 'vantrel-lab'), [...flags, '--dump']);
+  const run = childProcess.spawnSync(path.join(process.env.VANTREL_BIN, 'vantrel-lab'), [...flags, '--dump'], { env });
   if (run.status !== 0) throw new Error('vantrel-lab failed: ' + run.stderr);
   return ticks / (Number(process.hrtime.bigint() - start) / 1e9);
 }
 
 async function labRate(browser) {
   const page = await browser.open('?' + new URLSearchParams(world));
-  await web.waitFor(page, 'the lab run', () => window.vantrel.phase === 'ended', undefined, 120);
+  await web.waitFor(page, 'the lab run', () => window.vantrel.phase === 'ended', undefined, 240);
   const { lab } = await web.pageState(page);
   await page.close();
   return lab.ticks / lab.seconds;
 }
 
-// The page's own count, read once a second for five seconds after two to settle.
+// Ticks per second on the canvas, timed in the page from the first tick it
+// sees to the last, with the panel shown beside the world and updating.
 async function pageRate(browser) {
-  const page = await browser.open('?seed=3');
-  await web.dialog(page, [20, 50, 10, 100, 'n', 20]);
-  await new Promise(resolve => setTimeout(resolve, 2000));
-  const rates = [];
-  for (let i = 0; i < 5; ++i) {
-    await new Promise(resolve => setTimeout(resolve, 1000));
-    rates.push((await web.pageState(page)).rate);
-  }
+  const answers = Object.entries(world).filter(([name]) => name !== 'ticks');
+  const page = await browser.open('?' + new URLSearchParams(answers));
+  await web.waitWorld(page, 1, 60);
+  const panel = await page.evaluate(() => getComputedStyle(document.getElementById('panel')).display !== 'none' &&
+                                          window.vantrel.panel() !== null);
+  if (!panel) throw new Error('the panel is not shown');
+  // Looked at in each of the browser's turns, which come between ticks.
+  await page.evaluate(last => new Promise(resolve => {
+    const look = () => {
+      const tick = window.vantrel.worldState().tick;
+      const now = performance.now();
+      window.timed ??= { fromTick: tick, from: now };
+      if (tick < last) { setTimeout(look, 0); return; }
+      Object.assign(window.timed, { toTick: tick, to: now });
+      resolve();
+    };
+    look();
+  }), ticks);
+  const timed = await page.evaluate(() => window.timed);
   await page.close();
-  return median(rates);
+  return (timed.toTick - timed.fromTick) / ((timed.to - timed.from) / 1000);
 }
 
 (async () => {
   const browser = await web.startBrowser('speed');
-  const native = [], lab = [], interactive = [];
+  const native = [], plain = [], sse2 = [], lab = [], interactive = [];
   try {
     for (let i = 0; i < rounds; ++i) {
-      native.push(nativeRate());
+      native.push(nativeRate('default'));
+      plain.push(nativeRate('plain'));
+      sse2.push(nativeRate('sse2'));
       lab.push(await labRate(browser));
       interactive.push(await pageRate(browser));
     }
   } finally {
     await browser.close();
   }
-  const n = median(native);
-  const line = (name, rates) => `${name.padEnd(34)} ${Math.round(median(rates)).toString().padStart(8)} ticks/s` +
-    (rates === native ? '' : `  ${(100 * median(rates) / n).toFixed(0)}% of native`);
-  console.log(`lively world, ${ticks} ticks, median of ${rounds} rounds:`);
-  console.log(line('native vantrel-lab', native));
+  const [n, p, v] = [median(native), median(plain), median(sse2)];
+  const percent = (rates, against) => `${(100 * median(rates) / against).toFixed(0)}%`.padStart(4);
+  const line = (name, rates) => `${name.padEnd(40)} ${Math.round(median(rates)).toString().padStart(8)} ticks/s` +
+    ([native, plain, sse2].includes(rates) ? ''
+      : `  ${percent(rates, p)} of native plain, ${percent(rates, n)} of native default (${percent(rates, v).trim()} of sse2)`);
+  console.log(`lively world (${flags.slice(0, -2).join(' ')}), ${ticks} ticks, median of ${rounds} rounds:`);
+  console.log(line('native vantrel-lab, default level', native));
+  console.log(line('native vantrel-lab, VANTREL_CPU=plain', plain));
+  console.log(line('native vantrel-lab, VANTREL_CPU=sse2', sse2));
   console.log(line('browser, the page\'s lab run', lab));
-  console.log(line('browser, the world on the canvas', interactive));
+  console.log(line('browser, the world on the canvas, panel', interactive));
 })().catch(error => { console.error(error); process.exit(1); });

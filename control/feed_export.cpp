@@ -81,16 +81,8 @@ void SaveWorld() {
 // The whole run at its buckets' width and the recent stretch at its interval:
 // each the rows `vantrel-lab --csv --every` that interval writes for those ticks.
 void ExportCsv() {
-  std::string message;
-  const std::string runName = FreeName("-run.csv"), recentName = FreeName("-recent.csv");
-  std::size_t at = AddHeader(0);
-  for (int i = 0; i < state.run.count; ++i) at = AddRow(at, state.run.buckets[i].first);
-  bool written = WriteText(runName, at, message);
-  at = AddHeader(0);
-  const FeedRecent& r = state.recent;
-  for (int i = 0; i < r.count; ++i) at = AddRow(at, r.samples[(r.first + i) % kRecentSize]);
-  written = written && WriteText(recentName, at, message);
-  if (written) {
+  std::string runName, recentName, message;
+  if (FeedExportCsvNow(runName, recentName, message)) {
     std::printf("history written: %s %s\n", runName.c_str(), recentName.c_str());
     Say(("wrote " + runName + " and " + recentName).c_str(), false);
   } else {
@@ -113,4 +105,16 @@ bool FeedSaveWorldNow(std::string& said) {
   if (!SaveSnapshot(name, *feed::run, said)) return false;
   said = name;
   return true;
+}
+
+bool FeedExportCsvNow(std::string& runName, std::string& recentName, std::string& message) {
+  runName = FreeName("-run.csv");
+  recentName = FreeName("-recent.csv");
+  std::size_t at = AddHeader(0);
+  for (int i = 0; i < state.run.count; ++i) at = AddRow(at, state.run.buckets[i].first);
+  if (!WriteText(runName, at, message)) return false;
+  at = AddHeader(0);
+  const FeedRecent& r = state.recent;
+  for (int i = 0; i < r.count; ++i) at = AddRow(at, r.samples[(r.first + i) % kRecentSize]);
+  return WriteText(recentName, at, message);
 }

@@ -187,6 +187,9 @@ bool FeedSaveWorldNow(std::string& said);
 // The history as two CSV files with the lab's --csv columns: the whole run at
 // the buckets' width, and the recent stretch every kRecentEvery ticks.
 void FeedExportCsv();
+// The same at once, for a frontend that reads the files back between the same
+// two ticks (the web page): true with the two files' names, else false with why.
+bool FeedExportCsvNow(std::string& runName, std::string& recentName, std::string& message);
 // Shows a message in the panel (actions of a frontend's own, such as pictures).
 void FeedSay(const std::string& text, bool failed);
 std::int64_t FeedClockMilliseconds();

@@ -11,8 +11,8 @@
 #include "core/bug.h"
 
 // From the plainest to the widest; a CPU that has a level has those below it.
-// plain: portable scalar code, what the web edition and any CPU run; sse2:
-// 16-byte vectors; avx2: 32-byte vectors and gathers; avx512: 64-byte vectors
+// plain: portable scalar code, what any CPU runs; sse2: 16-byte vectors (the
+// web edition's too, in WebAssembly's SIMD); avx2: 32-byte vectors and gathers; avx512: 64-byte vectors
 // with masks, and masks on the bytes of narrower ones (its foundation, byte
 // and word instructions and vector lengths: F, BW and VL).
 enum class KernelLevel : std::uint8_t { kReference, kPlain, kSse2, kAvx2, kAvx512 };

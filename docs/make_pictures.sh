@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's pictures anew from seeded runs, so that they show what the
 # programs show today: docs/panel.png and docs/panel-charts.png (the window
-# and its control panel, worked with the mouse on a private Xvfb) and
-# docs/run-chart.png (tools/plot of a lab run). Needs a build with the window (default build-test), Xvfb, xdotool,
-# ImageMagick and python3-matplotlib (scripts/deps test installs them).
+# and its control panel, worked with the mouse on a private Xvfb),
+# docs/run-chart.png (tools/plot of a lab run) and web/screenshot.png (the web
+# edition and its panel in headless chromium). Needs a build with the window
+# (default build-test; its web edition for the last), Xvfb, xdotool,
+# ImageMagick, python3-matplotlib and chromium (scripts/deps test installs them).
 # Usage: docs/make_pictures.sh [BUILD_DIR]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -98,3 +100,12 @@ echo "docs/panel-charts.png"
 kill "$program"
 program=
 wait 2>/dev/null || true
+
+# ---- The web edition with its panel, in headless chromium (docs/web_picture.js).
+if [ -f "$build/web-edition/site/vantrel.wasm" ] && [ -d "$build/web-node/node_modules" ]; then
+  NODE_PATH=$build/web-node/node_modules VANTREL_WEB_SITE=$build/web-edition/site VANTREL_BIN=$build \
+    TEST_ARTIFACTS=$work/web node "$source/docs/web_picture.js" "$source/web/screenshot.png" >/dev/null
+  echo "web/screenshot.png"
+else
+  echo "make_pictures: no web edition in $build (./test builds it): web/screenshot.png is left as it was" >&2
+fi

@@ -13,6 +13,7 @@
 
 #include "platform/keymap.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/platform_local.h"
 #include "platform/polled_clock.h"
 #include "platform/window_layout.h"
@@ -77,15 +78,19 @@ void UpdateCaption(double now) {
 
 // Frames come at the display's rate, but no more often than keeps their cost
 // under an eighth of the time, so the picture cannot hold the world back much;
-// and at least ten a second, or the page would look frozen.
-double FrameInterval() { return std::clamp(frameCost * 8, kFrameMs, kSlowestFrameMs); }
+// at full speed, where the picture is a blur anyway, under a twenty-fifth (some
+// ten frames a second, the panel's readouts with them); and at least ten a
+// second, or the page would look frozen.
+double FrameInterval(bool fullSpeed) {
+  return std::clamp(frameCost * (fullSpeed ? 24 : 8), kFrameMs, kSlowestFrameMs);
+}
 
 // Nothing moves (a page waits for a key, or the world is held): the wait for
 // the page's events is the browser's turn.
 void Wait() {
   PageWaitEvent(kIdleWaitMs);
   const double now = lastTurn = clock.ReadNow();
-  if (dirty && now - lastPresent >= FrameInterval()) Present(now);
+  if (dirty && now - lastPresent >= FrameInterval(false)) Present(now);
   UpdateCaption(now);
 }
 
@@ -115,7 +120,7 @@ void Pump(std::uint64_t ticks, bool pictureChanged) {
   // A slow world may go several frame intervals between frames, never that
   // long without a turn.
   const double start = clock.Now();
-  const bool frameDue = start - lastPresent >= FrameInterval();
+  const bool frameDue = start - lastPresent >= FrameInterval(TicksPerSecondCap() == 0);
   if (!frameDue && start - lastTurn < kBrowserTurnMs) return;
   if (frameDue) Present(start);
   UpdateCaption(start);

@@ -1,7 +1,8 @@
 // The page side of the web edition: the address handed to the program, the
 // console in a text area, the emulated screen on a canvas, the keys, the
-// world's controls (hold, save, screenshot, links, world files), and the waits
-// that hand the browser its turn while the program runs.
+// world's controls (hold, save, screenshot, links, world files; the rest of
+// the panel is web/panel.js), and the waits that hand the browser its turn
+// while the program runs.
 'use strict';
 
 (() => {
@@ -25,7 +26,9 @@
     nativeFrame: null,  // () => PNG data URL of the last frame at the mode's own size
     worldState: null,   // () => {seed, adapter, bugs, ..., tick} of the world on the canvas, or null
     dump: null,         // () => the world's vantrel-lab --dump text, or null
-    changedLive: null,  // () => marks the world as changed while it ran (no link can carry it)
+    panel: null,        // () => the panel's feed as last read ({readout, controls, timeline, inspected, said})
+    charts: null,       // () => the data each chart was given, {name: [x, series...]}
+    view: null,         // () => the picture's zoom and origin
   };
 
   function say(text) { statusLine.textContent = text; }
@@ -103,6 +106,19 @@
   const screenContext = screen.getContext('2d');
   let screenOpen = false;
 
+  const panel = createVantrelPanel({
+    screen, native,
+    module: () => program.module,
+    live: () => Boolean(program && program.live && state.phase === 'graphics' && !state.runUp && screenOpen),
+    redraw: () => { if (screenOpen) drawScreen(); },
+    focus: () => screen.focus(),
+    download: (blob, name) => download(blob, name),
+    key: (usage, character) => pressKey(usage, character),
+  });
+  state.panel = () => panel.state();
+  state.charts = () => panel.chartData();
+  state.view = () => panel.view();
+
   function fitScreen() {
     if (!screenOpen || !program) return;
     const box = $('screen-box').getBoundingClientRect();
@@ -112,11 +128,14 @@
   }
 
   function drawScreen() {
-    scaledContext.imageSmoothingEnabled = false;
-    scaledContext.drawImage(native, 0, 0, scaled.width, scaled.height);
-    screenContext.imageSmoothingEnabled = true;
-    screenContext.imageSmoothingQuality = 'low';  // linear
-    screenContext.drawImage(scaled, 0, 0, screen.width, screen.height);
+    if (!panel.drawZoomed(screenContext)) {
+      scaledContext.imageSmoothingEnabled = false;
+      scaledContext.drawImage(native, 0, 0, scaled.width, scaled.height);
+      screenContext.imageSmoothingEnabled = true;
+      screenContext.imageSmoothingQuality = 'low';  // linear
+      screenContext.drawImage(scaled, 0, 0, screen.width, screen.height);
+    }
+    panel.drawOutline(screenContext);
   }
 
   window.addEventListener('resize', fitScreen);
@@ -147,6 +166,14 @@
   let eventWaiter = null;
   function wakeEventWaiter() {
     if (eventWaiter) { const wake = eventWaiter; eventWaiter = null; wake(); }
+  }
+
+  // A key from the page's own buttons (the touch screen's stand-ins for the keys).
+  function pressKey(usage, character) {
+    if (state.phase !== 'graphics' || state.runUp || !program) return;
+    program.module._WebKeyDown(usage, character, 0, 0, 0, 0);
+    wakeEventWaiter();
+    screen.focus();
   }
 
   document.addEventListener('keydown', event => {
@@ -218,6 +245,7 @@
         };
         if (first && session.kind === 'answers' && !state.runUp) say('');
         screenOpen = true;
+        panel.opened(session.module);
         state.phase = 'graphics';
         body.classList.remove('text', 'starting', 'ended', 'lab');
         body.classList.add('graphics');
@@ -225,7 +253,7 @@
         screen.focus();
         // The links wait for the world's readout, which follows the screen.
         $('hold').textContent = state.held ? 'Resume' : 'Pause';
-        showLinks(null);
+        showLinks(null, null);
       },
       layScreen(width, height, prescaleX, prescaleY) {
         if (!live()) return;
@@ -387,11 +415,16 @@
   // The world held or let go, as the desktop panel's Pause and Resume.
   function hold(held) {
     if (state.held === held) return;
-    state.held = held;
     program.module._WebHoldWorld(held ? 1 : 0);
+    showHeld(held);
+    refreshLinks();
+  }
+
+  // The feed holds the world too (a jump along the timeline ends held, a new world runs).
+  function showHeld(held) {
+    state.held = held;
     $('hold').textContent = held ? 'Resume' : 'Pause';
     showRate();
-    showLinks(state.worldState());
   }
 
   function showRate() { $('rate').textContent = state.held ? 'paused' : `${state.rate} ticks/s`; }
@@ -428,25 +461,29 @@
     const module = program.module;
     const saved = module._WebSaveWorld();
     const said = moduleString(module._WebSaid());
-    if (!saved) { say(`The world was not saved: ${said}`); return; }
+    if (!saved) { say(`The world was not saved: ${said}`); panel.say(`not saved: ${said}`, true); return; }
     const bytes = module.FS.readFile(said);
     module.FS.unlink(said);
     download(new Blob([bytes], { type: 'application/octet-stream' }), said);
     say(`The world is saved as ${said}.`);
+    panel.say(`saved ${said}`, false);
   }
 
   // The screen as the world stands, at the mode's own size through the palette: the lab's --png.
   function screenshot() {
     if (!state.worldState()) return;
     const name = moduleString(program.module._WebScreenshot());
-    if (name) native.toBlob(blob => download(blob, name), 'image/png');
+    if (!name) return;
+    native.toBlob(blob => download(blob, name), 'image/png');
+    panel.say(`screenshot ${name}`, false);
   }
 
   // A link carries a world as the dialog made it, from its seed: the seed,
   // the adapter, the pace and the answers, and for a moment the tick.
-  function linkTo(world, withTick) {
+  function linkTo(world, withTick, cap) {
     const address = new URLSearchParams({ seed: world.seed, adapter: world.adapter });
-    if (params.has('tps') && !labMode) address.set('tps', params.get('tps'));
+    // The pace is the slider's.
+    if (cap > 0) address.set('tps', cap);
     for (const key of ['bugs', 'standard', 'multiplier', 'rate']) address.set(key, world[key]);
     if (world.restart) address.set('restart', 'yes');
     else address.set('new', world.new);
@@ -455,35 +492,44 @@
   }
 
   // What a link cannot carry the page says instead, and offers the file.
-  function unlinkableReason() {
+  function unlinkableReason(feed) {
     if (!state.world) return null;
+    if (feed && feed.timeline.changes.length > 0) state.world.changedLive = true;
     if (state.world.changedLive) return 'This world was changed while it ran, so no link can carry it: Save world keeps it.';
     if (state.world.from === 'file') return 'This world came from a file, so no link can carry it: Save world keeps it.';
     return null;
   }
 
-  // The links follow the world; world: its state, or null while none is shown.
-  function showLinks(world) {
-    const reason = unlinkableReason();
+  // The links follow the world; world: its state, or null while none is shown;
+  // feed: the panel's feed as last read.
+  function showLinks(world, feed) {
+    const reason = unlinkableReason(feed);
     for (const id of ['share', 'moment']) $(id).hidden = !world || reason !== null;
     $('unlinkable').hidden = reason === null;
     $('unlinkable').textContent = reason || '';
     $('save').classList.toggle('offered', reason !== null);
     if (!world || reason) return;
-    $('share').href = linkTo(world, false);
-    $('moment').href = linkTo(world, true);
+    const cap = feed ? feed.controls.ticksPerSecondCap : 0;
+    $('share').href = linkTo(world, false, cap);
+    $('moment').href = linkTo(world, true, cap);
   }
 
   // A few times a second, and at a click: the timer runs only while the program waits between two ticks.
-  const refreshLinks = () => { if (state.phase === 'graphics') showLinks(state.worldState()); };
+  function refreshLinks() {
+    if (state.phase !== 'graphics') return;
+    const world = state.worldState();
+    showLinks(world, world ? panel.refresh() : null);
+  }
   setInterval(refreshLinks, 250);
 
-  // The live changes of the world's settings mark it so; a link cannot carry it then.
-  state.changedLive = () => {
-    if (!state.world) return;
-    state.world.changedLive = true;
-    refreshLinks();
-  };
+  // The panel at the display's rate, and no more often: the browser draws frames
+  // only in the turns the program hands it between ticks.
+  function panelFrame() {
+    requestAnimationFrame(panelFrame);
+    const feed = panel.refresh();
+    if (feed && feed.controls.paused !== state.held) showHeld(feed.controls.paused);
+  }
+  requestAnimationFrame(panelFrame);
 
   // A click leaves the keys with the world.
   function control(id, action) {

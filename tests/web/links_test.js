@@ -114,7 +114,11 @@ test('AWorldChangedLiveIsOfferedASaveInsteadOfALink', async () => {
   const page = await browser.open('?' + web.addressOf({ seed: 2, bugs: 5, standard: 5, multiplier: 5, rate: 5, new: 5, tps: 100 }));
   await web.waitWorld(page);
   await web.waitFor(page, 'the links', () => !document.getElementById('share').hidden);
-  await page.evaluate(() => window.vantrel.changedLive());
+  // The rate one up from the panel, applied from the next tick.
+  await page.$eval('#steer .stepper[data-name="rate"] button:nth-of-type(3)', b => b.click());
+  await web.click(page, 'apply');
+  await web.waitFor(page, 'the change in force', () => window.vantrel.panel()?.readout.rate === 6);
+  await web.waitFor(page, 'the links withdrawn', () => document.getElementById('share').hidden);
   const shown = await page.evaluate(() => ({
     share: document.getElementById('share').hidden, moment: document.getElementById('moment').hidden,
     said: document.getElementById('unlinkable').textContent,
