@@ -32,6 +32,11 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
+// The replacements below are a matched set over malloc and free; optimised,
+// a compiler that sees the standard operator new inlined into a free can take
+// it for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   if (void* p = Allocate(size)) return p;
   throw std::bad_alloc();
