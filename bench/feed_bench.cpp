@@ -8,7 +8,7 @@
 
 #include "bench/lively_world.h"
 #include "core/globals.h"
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "lab/lab_run.h"
 #include "platform/video.h"
 #include "population/tick.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/lively_world.h"
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "lab/lab_run.h"
 #include "platform/clock.h"
 #include "platform/input.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "platform/panel.h"
 
 namespace panel_contents {

@@ -5,7 +5,7 @@
 
 #include "core/display_setup.h"
 #include "core/globals.h"
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "control/world.h"
 #include "platform/clock.h"
 #include "platform/input.h"

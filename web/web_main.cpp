@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "control/run_driver.h"
 #include "control/world.h"
 #include "lab/lab_options.h"

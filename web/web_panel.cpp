@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "core/globals.h"
 #include "control/run_driver.h"
 #include "control/world.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "core/globals.h"
 #include "control/world.h"
 #include "platform/video.h"

@@ -11,7 +11,7 @@ import re
 import subprocess
 import sys
 
-PRODUCT = ["platform", "core", "population", "bacteria", "statistics", "snapshot", "control", "lab", "web",
+PRODUCT = ["platform", "core", "population", "bacteria", "statistics", "snapshot", "feed", "control", "lab", "web",
            "bench", "fuzz"]
 KERNEL_FILE = re.compile(r"_(sse2|avx2|avx512)\.(cpp|h)$")
 KERNEL_CHOICE = "core/kernels.cpp"

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "control/chart_picture.h"
-#include "control/panel_feed.h"
+#include "feed/chart_picture.h"
+#include "feed/panel_feed.h"
 #include "platform/page_png.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/feed_local.h"
+#include "feed/feed_local.h"
 #include "core/globals.h"
 #include "snapshot/snapshot.h"
 #include "platform/files.h"

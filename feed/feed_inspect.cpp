@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "control/feed_local.h"
+#include "feed/feed_local.h"
 #include "core/globals.h"
 #include "population/movement.h"
 

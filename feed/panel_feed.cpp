@@ -1,6 +1,6 @@
 // The panel's feed: the records a panel reads, the controls it works, and the
 // run's side (the tick marker, the hold, the requests carried out between ticks).
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/feed_local.h"
+#include "feed/feed_local.h"
 #include "core/globals.h"
 #include "platform/clock.h"
 #include "platform/video.h"

@@ -224,7 +224,7 @@ std::string RepeatLine(const WorldParameters& world);
 std::int64_t FoodPixels();
 
 // ---------------------------------------------------------------- pictures
-// Linked where PNG files can be written (control/panel_pictures.cpp): the
+// Linked where PNG files can be written (feed/panel_pictures.cpp): the
 // desktop program; a web page makes its pictures from the same records.
 
 // The world's page 0 as it stands, the same picture as `vantrel-lab --png` of

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "control/chart_picture.h"
+#include "feed/chart_picture.h"
 #include "core/globals.h"
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "platform/font8x8.h"
 #include "population/tick.h"
 #include "tests/support/world.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 
 namespace feed {
 

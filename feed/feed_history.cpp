@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "control/feed_local.h"
+#include "feed/feed_local.h"
 #include "core/globals.h"
 #include "platform/video.h"
 #include "population/movement.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "control/feed_local.h"
+#include "feed/feed_local.h"
 #include "core/globals.h"
 #include "platform/video.h"
 #include "population/tick.h"

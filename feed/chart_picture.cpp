@@ -1,14 +1,14 @@
 // The charts drawn into an RGB buffer: a frame, labelled value and tick marks,
 // and the data as the panel shows it (bands for the whole run, a line for the
 // recent stretch, stacked turn probabilities).
-#include "control/chart_picture.h"
+#include "feed/chart_picture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "platform/font8x8.h"
 
 namespace {

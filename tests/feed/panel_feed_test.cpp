@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "control/panel_feed.h"
+#include "feed/panel_feed.h"
 #include "lab/lab_report.h"
 #include "population/movement.h"
 #include "population/tick.h"
