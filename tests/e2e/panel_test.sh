@@ -85,12 +85,21 @@ until [ "$(e2e_x xdotool getwindowgeometry "$E2E_WID" | sed -n 's/.*Geometry: //
 done
 eval "$(e2e_x xdotool getwindowgeometry --shell "$E2E_WID")"
 E2E_WX=$X E2E_WY=$Y E2E_WW=$WIDTH E2E_WH=$HEIGHT
-e2e_measure_picture bare
+# The resized window's first frame may come a moment after its new size: the
+# picture and the tab the panel leaves at the right edge (14x44 from 8 down)
+# are looked for until they show.
+deadline=$((SECONDS + $(e2e_seconds 10)))
+while :; do
+  e2e_measure_picture bare
+  tab=$(/usr/bin/convert "$E2E_ART/bare.png" -crop "14x44+$((E2E_WX + 919))+$((E2E_WY + 8))" +repage \
+    -format '%[fx:mean*255]' info:)
+  [ "$E2E_PX,$E2E_PY,${E2E_PW}x${E2E_PH}" = "$E2E_WX,$E2E_WY,933x700" ] &&
+    awk -v m="$tab" 'BEGIN { exit !(m > 60) }' && break
+  [ $SECONDS -lt $deadline ] || break
+  sleep 0.2
+done
 [ "$E2E_PX,$E2E_PY,${E2E_PW}x${E2E_PH}" = "$E2E_WX,$E2E_WY,933x700" ] ||
   e2e_fail "the bare window is not the picture alone: picture ${E2E_PW}x${E2E_PH} at $E2E_PX,$E2E_PY"
-# The tab the panel leaves at the right edge, 14x44 from 8 down, and nothing else.
-tab=$(/usr/bin/convert "$E2E_ART/bare.png" -crop "14x44+$((E2E_WX + 919))+$((E2E_WY + 8))" +repage \
-  -format '%[fx:mean*255]' info:)
 awk -v m="$tab" 'BEGIN { exit !(m > 60) }' || e2e_fail "no tab at the bare window's right edge (mean $tab)"
 /usr/bin/convert "$E2E_ART/bare.png" -fill black -draw \
   "rectangle $((E2E_WX + 919)),$((E2E_WY + 8)) $((E2E_WX + 932)),$((E2E_WY + 51))" "$E2E_ART/bare.png"
