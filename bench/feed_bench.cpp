@@ -2,12 +2,14 @@
 // alone, with the feed's marker after each (the samples, the timeline's
 // snapshots), and with an inspected bug followed; and one snapshot made and
 // put back. The differences between the first three are the per-tick costs.
+// A sample alone, and its food count alone, is what every 100th tick pays.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench/lively_world.h"
 #include "core/globals.h"
+#include "feed/feed_local.h"
 #include "feed/panel_feed.h"
 #include "lab/lab_run.h"
 #include "platform/video.h"
@@ -77,6 +79,24 @@ void BM_KeepWorldImage(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(KeepWorldImage(run, buffer.data()));
 }
 BENCHMARK(BM_KeepWorldImage);
+
+// One sample of the settled world: its counters, its food and its mean genes.
+void BM_TakeSample(benchmark::State& state) {
+  StartSettled(state);
+  FeedSample s;
+  for (auto _ : state) {
+    feed::TakeSample(s);
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_TakeSample);
+
+// The food alone: the screen's count of empty pixels less the paint under the bugs.
+void BM_FoodNow(benchmark::State& state) {
+  StartSettled(state);
+  for (auto _ : state) benchmark::DoNotOptimize(feed::FoodNow());
+}
+BENCHMARK(BM_FoodNow);
 
 void BM_InstallKeptImage(benchmark::State& state) {
   StartSettled(state);

@@ -24,9 +24,11 @@ std::int64_t nextSampleTick = 0;
 bool paintOnlyUnderBugs = false;
 
 // A mark per pixel of the largest page, so that squares that overlap are
-// counted once; every mark set is cleared again before the count returns.
+// counted once; every mark set is cleared again before the count returns. A
+// byte a mark, as a sample's few hundred marks are then plain stores, which
+// took a quarter less of the sample's time than bits shifted across words.
 constexpr std::int64_t kMostPixels = 1024 * 768;
-std::uint64_t marked[kMostPixels / 64];
+std::uint8_t marked[kMostPixels];
 
 bool IsPaint(std::uint8_t pixel, std::uint8_t food) { return pixel != 0 && pixel != food; }
 
@@ -40,24 +42,18 @@ void ForEachSquareRow(Visit visit) {
 }
 
 // The pixels of page 0 under the live bugs' squares that are neither empty
-// nor food, each counted once: three pixels of a row at a time, their marks
-// in one word or across two.
+// nor food, each counted once.
 std::int64_t PaintUnderBugs() {
   const std::uint8_t* page = PagePixels(0);
   const auto food = static_cast<std::uint8_t>(foodColor);
   std::int64_t paint = 0;
   ForEachSquareRow([&](std::int64_t i) {
-    const std::int64_t w = i / 64;
-    const int at = static_cast<int>(i % 64);
-    const std::uint64_t seen = (marked[w] >> at) | (at > 61 ? marked[w + 1] << (64 - at) : 0);
-    for (int k = 0; k < 3; ++k) paint += static_cast<int>((seen >> k & 1) == 0) & static_cast<int>(IsPaint(page[i + k], food));
-    marked[w] |= std::uint64_t{7} << at;
-    if (at > 61) marked[w + 1] |= std::uint64_t{7} >> (64 - at);
+    for (int k = 0; k < 3; ++k) {
+      paint += static_cast<int>(marked[i + k] == 0) & static_cast<int>(IsPaint(page[i + k], food));
+      marked[i + k] = 1;
+    }
   });
-  ForEachSquareRow([](std::int64_t i) {
-    marked[i / 64] = 0;
-    if (i % 64 > 61) marked[i / 64 + 1] = 0;
-  });
+  ForEachSquareRow([](std::int64_t i) { marked[i] = marked[i + 1] = marked[i + 2] = 0; });
   return paint;
 }
 
@@ -88,12 +84,13 @@ struct KnownTurns {
   std::uint64_t key = 0;
   double p[6] = {};
 };
-constexpr int kKnownTurns = 128;
+constexpr int kKnownShift = 54;  // 1,024 slots: a population of a hundred rarely puts two sets in one
+constexpr int kKnownTurns = 1 << (64 - kKnownShift);
 KnownTurns known[kKnownTurns];
 
 const double* TurnsOf(const Bug& bug) {
   const std::uint64_t key = movement::GeneKey(bug);
-  KnownTurns& slot = known[(key * 0x9E3779B97F4A7C15ULL) >> 57];
+  KnownTurns& slot = known[(key * 0x9E3779B97F4A7C15ULL) >> kKnownShift];
   if (slot.key != key) {
     TurnProbabilities(bug, slot.p);
     slot.key = key;
