@@ -38,7 +38,7 @@ void ApplyChangesAt(std::int64_t tick);
 void GoToTick(std::int64_t tick);
 void ChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std::int16_t rate);
 
-// feed_inspect.cpp: the inspected bug followed from tick to tick.
+// followed_bug.cpp: the inspected bug followed from tick to tick.
 void FollowInspected();
 std::int64_t NextInspectedLook();
 void RefreshInspected();
