@@ -23,12 +23,12 @@ bool ParseDecimal(const char* text, std::uint64_t lo, std::uint64_t hi, std::uin
   return error == std::errc() && end == s.data() + s.size() && value >= lo && value <= hi;
 }
 
-// The value as it may be shown in a terminal: a control character in it (a
-// newline, an escape sequence) must not move the cursor or recolour the line.
-std::string Shown(const char* value) {
+}  // namespace
+
+std::string ShownValue(std::string_view value) {
   std::string shown;
-  for (const char* c = value; *c != '\0'; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
     if (byte == '\\') shown += "\\\\";
     else if (byte == '\n') shown += "\\n";
     else if (byte == '\t') shown += "\\t";
@@ -38,13 +38,11 @@ std::string Shown(const char* value) {
       std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
       shown += escaped;
     } else {
-      shown += *c;
+      shown += c;
     }
   }
   return shown;
 }
-
-}  // namespace
 
 bool ReadSettings(std::string& message) {
   // What an unset variable means; the settings are read whole each time.
@@ -57,7 +55,7 @@ bool ReadSettings(std::string& message) {
   if (const char* adapter = std::getenv("VANTREL_ADAPTER")) {
     std::int16_t driver = 0;
     if (!AdapterByName(adapter, driver)) {
-      message = std::string("VANTREL_ADAPTER: unknown adapter \"") + Shown(adapter) + "\"; accepted: " + AdapterNameList();
+      message = std::string("VANTREL_ADAPTER: unknown adapter \"") + ShownValue(adapter) + "\"; accepted: " + AdapterNameList();
       return false;
     }
     adapterSetting = driver;
@@ -66,7 +64,7 @@ bool ReadSettings(std::string& message) {
   if (const char* seed = std::getenv("VANTREL_SEED")) {
     std::uint64_t value = 0;
     if (!ParseDecimal(seed, 0, 4294967295u, value)) {
-      message = std::string("VANTREL_SEED: \"") + Shown(seed) + "\" is not a whole number 0..4294967295";
+      message = std::string("VANTREL_SEED: \"") + ShownValue(seed) + "\" is not a whole number 0..4294967295";
       return false;
     }
     seedIsFixed = true;
@@ -75,7 +73,7 @@ bool ReadSettings(std::string& message) {
   if (const char* tps = std::getenv("VANTREL_TPS")) {
     std::uint64_t value = 0;
     if (!ParseDecimal(tps, 1, 1000000, value)) {
-      message = std::string("VANTREL_TPS: \"") + Shown(tps) + "\" is not a whole number 1..1000000 (ticks per second)";
+      message = std::string("VANTREL_TPS: \"") + ShownValue(tps) + "\" is not a whole number 1..1000000 (ticks per second)";
       return false;
     }
     PaceTicks(static_cast<std::int32_t>(value));
@@ -83,7 +81,7 @@ bool ReadSettings(std::string& message) {
   if (const char* cpu = std::getenv("VANTREL_CPU")) {
     // Read where the vector code is chosen (core/kernels.cpp); checked here.
     if (!IsKernelSetting(cpu)) {
-      message = std::string("VANTREL_CPU: \"") + Shown(cpu) + "\" is none of " + kKernelSettings;
+      message = std::string("VANTREL_CPU: \"") + ShownValue(cpu) + "\" is none of " + kKernelSettings;
       return false;
     }
   }
@@ -94,7 +92,7 @@ bool ReadSettings(std::string& message) {
       return false;
     }
     if (!CanWriteFile(save, FileWrite::kReplace, message)) {
-      message = "VANTREL_SAVE: " + Shown(message.c_str());
+      message = "VANTREL_SAVE: " + ShownValue(message);
       return false;
     }
     saveSetting = save;
@@ -102,7 +100,7 @@ bool ReadSettings(std::string& message) {
   if (const char* panel = std::getenv("VANTREL_PANEL")) {
     const std::string_view v(panel);
     if (v != "on" && v != "off") {
-      message = std::string("VANTREL_PANEL: \"") + Shown(panel) + "\" is neither on nor off";
+      message = std::string("VANTREL_PANEL: \"") + ShownValue(panel) + "\" is neither on nor off";
       return false;
     }
     ShowPanelAtStart(v == "on");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "core/globals.h"
@@ -33,21 +34,10 @@ inline bool Tick(LabRun& run, long long t, std::int64_t extinctionsBefore, OnTic
 
 // Runs up to `ticks` ticks of the world as `from` left it, stopping after one
 // that empties it (only a restart can: the program would ask anew). Calls
-// onTick(t) after each, and stops after t too when onTick returns false.
-template <typename OnTick>
-LabRun RunLabTicks(LabRun from, long long ticks, OnTick onTick) {
-  LabRun run = from;
-  run.startTick = from.ticksRun;
-  const std::int64_t extinctionsBefore = extinctions;
-  for (long long t = run.startTick + 1; t <= run.startTick + ticks; ++t)
-    if (!lab_run::Tick(run, t, extinctionsBefore, onTick)) break;
-  return run;
-}
-
-// The same, and before the first tick and then between stretches of ticks
-// calls look(t) with the last tick run, which answers the last tick of the
-// next stretch: a progress line reads the clock so, with no test of its own
-// in every tick.
+// onTick(t) after each, and stops after t too when onTick returns false; and
+// before the first tick and then between stretches of ticks calls look(t)
+// with the last tick run, which answers the last tick of the next stretch: a
+// progress line reads the clock so, with no test of its own in every tick.
 template <typename OnTick, typename Look>
 LabRun RunLabTicks(LabRun from, long long ticks, OnTick onTick, Look look) {
   LabRun run = from;
@@ -60,6 +50,12 @@ LabRun RunLabTicks(LabRun from, long long ticks, OnTick onTick, Look look) {
       if (!lab_run::Tick(run, t, extinctionsBefore, onTick)) return run;
   }
   return run;
+}
+
+// The same with no look between ticks.
+template <typename OnTick>
+LabRun RunLabTicks(LabRun from, long long ticks, OnTick onTick) {
+  return RunLabTicks(from, ticks, onTick, [](long long) { return std::numeric_limits<long long>::max(); });
 }
 
 // Runs up to `ticks` ticks as RunLabTicks does, but a stretch of them at a

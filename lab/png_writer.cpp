@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "lab/png_writer.h"
+
+#include "lab/numbered_name.h"
 
 #include "platform/page_png.h"
 
@@ -26,16 +27,7 @@ bool MakeFrameDirectory(const std::string& dir, std::string& message) {
   return false;
 }
 
-bool IsFrameName(const std::string& name) {
-  constexpr std::string_view stem = "frame-", tail = ".png";
-  constexpr std::size_t width = 6;
-  if (name.size() < stem.size() + width + tail.size() || !name.starts_with(stem) || !name.ends_with(tail)) return false;
-  const std::string_view digits(name.data() + stem.size(), name.size() - stem.size() - tail.size());
-  for (const char c : digits)
-    if (c < '0' || c > '9') return false;
-  // Past six digits an index has no leading zero.
-  return digits.size() == width || digits[0] != '0';
-}
+bool IsFrameName(const std::string& name) { return IsNumberedName(name, "frame-", 6, ".png"); }
 
 FrameWriter::FrameWriter(const std::string& dir) : path_((std::filesystem::path(dir) / "frame-").string()) {
   stem_ = path_.size();

@@ -4,18 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
 
-bool IsSeriesName(const std::string& name) {
-  constexpr std::string_view stem = "tick-", tail = ".world";
-  constexpr std::size_t width = 12;
-  if (name.size() < stem.size() + width + tail.size() || !name.starts_with(stem) || !name.ends_with(tail)) return false;
-  const std::string_view digits(name.data() + stem.size(), name.size() - stem.size() - tail.size());
-  for (const char c : digits)
-    if (c < '0' || c > '9') return false;
-  // Past twelve digits a tick has no leading zero.
-  return digits.size() == width || digits[0] != '0';
-}
+#include "lab/numbered_name.h"
+
+bool IsSeriesName(const std::string& name) { return IsNumberedName(name, "tick-", 12, ".world"); }
 
 SaveSeries::SaveSeries(const std::string& dir) : path_((std::filesystem::path(dir) / "tick-").string()) {
   stem_ = path_.size();

@@ -48,34 +48,24 @@ void AfterSweep(BugTable& table, std::uint8_t& count, bool hadBugs) {
   if (!restartIfAllDie) Refill(table, count);
 }
 
+// From `slot` on, every dead bug erased and its slot closed up, then the
+// extinction and the refill an empty table asks for.
+void SweepFrom(BugTable& table, std::uint8_t& count, int slot) {
+  const bool hadBugs = count > 0;
+  while (slot <= count) {
+    if (table[slot].energy < 0) {
+      EraseBug(table[slot]);
+      ++totalDied;
+      RemoveSlot(table, count, slot);  // the same slot now holds the next bug
+    } else {
+      ++slot;
+    }
+  }
+  AfterSweep(table, count, hadBugs);
+}
+
 }  // namespace
 
-void RemoveDeadBugsAsRead(BugTable& table, std::uint8_t& count) {
-  const bool hadBugs = count > 0;
-  int slot = 1;
-  while (slot <= count) {
-    if (table[slot].energy < 0) {
-      EraseBug(table[slot]);
-      ++totalDied;
-      RemoveSlot(table, count, slot);  // the same slot now holds the next bug
-    } else {
-      ++slot;
-    }
-  }
-  AfterSweep(table, count, hadBugs);
-}
+void RemoveDeadBugsAsRead(BugTable& table, std::uint8_t& count) { SweepFrom(table, count, 1); }
 
-void RemoveDeadBugs(BugTable& table, std::uint8_t& count) {
-  const bool hadBugs = count > 0;
-  int slot = FirstDead(table, 1, count);
-  while (slot <= count) {
-    if (table[slot].energy < 0) {
-      EraseBug(table[slot]);
-      ++totalDied;
-      RemoveSlot(table, count, slot);  // the same slot now holds the next bug
-    } else {
-      ++slot;
-    }
-  }
-  AfterSweep(table, count, hadBugs);
-}
+void RemoveDeadBugs(BugTable& table, std::uint8_t& count) { SweepFrom(table, count, FirstDead(table, 1, count)); }

@@ -4,7 +4,6 @@
 #include "web/web_address.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -35,27 +34,6 @@ constexpr const char* kEveryAnswer = "bugs, standard, multiplier, rate, and new 
 struct Pair {
   std::string key, value;
 };
-
-// A value as the page may show it in one line: control characters escaped,
-// as the desktop shows a setting's value.
-std::string Shown(std::string_view value) {
-  std::string shown;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\\') shown += "\\\\";
-    else if (byte == '\n') shown += "\\n";
-    else if (byte == '\t') shown += "\\t";
-    else if (byte == '\r') shown += "\\r";
-    else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 std::string Named(const std::string& key) { return key + "= in the address"; }
 
@@ -102,11 +80,11 @@ class Reader {
       const std::string& key = pairs[i].key;
       for (std::size_t j = 0; j < i; ++j)
         if (pairs[j].key == key)
-          return Fail("The address names \"" + Shown(key) + "\" twice; give each key once.", 2);
+          return Fail("The address names \"" + ShownValue(key) + "\" twice; give each key once.", 2);
       if (file && key != "tps" && key != "seed")
-        return Fail("The address names \"" + Shown(key) + "\", which a world from a file does not take.", 2);
+        return Fail("The address names \"" + ShownValue(key) + "\", which a world from a file does not take.", 2);
       if (!Taken(key, lab))
-        return Fail("The address names \"" + Shown(key) + "\", which " + (lab ? "a lab run (ticks=)" : "this page") +
+        return Fail("The address names \"" + ShownValue(key) + "\", which " + (lab ? "a lab run (ticks=)" : "this page") +
                         " does not take; it takes " + (lab ? kLabKeys : kPageKeys) + ".",
                     2);
     }
@@ -130,7 +108,7 @@ class Reader {
 
   bool Number(const Pair& pair, long long lo, long long hi, const std::string& unit, long long& value, int code) {
     if (Whole(pair.value, lo, hi, value)) return true;
-    return Fail(Named(pair.key) + ": \"" + Shown(pair.value) + "\" is not a whole number " + std::to_string(lo) +
+    return Fail(Named(pair.key) + ": \"" + ShownValue(pair.value) + "\" is not a whole number " + std::to_string(lo) +
                     ".." + std::to_string(hi) + unit,
                 code);
   }
@@ -140,7 +118,7 @@ class Reader {
     if (p.yesNo) {
       if (pair.value.empty() || pair.value == "yes") world.restart = true;
       else if (pair.value == "no") world.restart = false;
-      else return Fail(Named(pair.key) + ": \"" + Shown(pair.value) + "\" is neither yes nor no", code);
+      else return Fail(Named(pair.key) + ": \"" + ShownValue(pair.value) + "\" is neither yes nor no", code);
       return true;
     }
     long long value = 0;
