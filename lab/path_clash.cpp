@@ -1,8 +1,6 @@
-// The files a run names, compared as the files themselves: a link, `./x` and
-// `dir/../x` are `x`.
+// The files a run names, compared as the files themselves: a link, `./x`,
+// `dir/../x` and x in one folder under two names are `x`.
 #include "lab/path_clash.h"
-
-#include <filesystem>
 
 #include "lab/png_writer.h"
 #include "lab/save_series.h"
@@ -30,8 +28,8 @@ bool Clash(const char* flag, const std::string& path, const std::string& what, s
 
 // A named file that the numbered files may come to replace.
 bool InSeries(const NamedFile& file, const NumberedFiles& series) {
-  const std::filesystem::path where(file.identity.where);
-  return where.parent_path() == series.identity.where && series.takes(where.filename().string());
+  std::string name;
+  return SameFile(IdentifyFolderOf(*file.path, name), series.identity) && series.takes(name);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/testing.h"
 
@@ -366,26 +365,40 @@ bool ReadWholeFile(const std::string& path, std::uint8_t* buffer, std::size_t ca
 
 FileIdentity IdentifyFile(const std::string& path) {
   FileIdentity identity;
-  std::string target;
+  std::string at;
   int error = 0;
-  if (!FollowLinks(path, target, error)) target = path;
+  if (!FollowLinks(path, at, error)) at = path;
+  // Up from the end of the way to the first place that exists, which the
+  // kernel then tells by device and inode, links and `..` as it takes them.
+  std::string rest;
   struct stat info;
-  if (stat(target.c_str(), &info) == 0) {
-    identity.exists = true;
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
+  for (;;) {
+    while (at.size() > 1 && at.back() == '/') at.pop_back();
+    if (stat(at.c_str(), &info) == 0) break;
+    if (at.empty() || at == "." || at == "/") {
+      identity.rest = path;  // not even the start of the way is there
+      return identity;
+    }
+    const std::string name = NameOf(at);
+    rest = rest.empty() ? name : name + "/" + rest;
+    at = DirectoryOf(at);
   }
-  // What exists of the path is resolved on the disk, the rest as written.
-  std::error_code failed;
-  const std::filesystem::path absolute = std::filesystem::absolute(target, failed);
-  std::filesystem::path where = std::filesystem::weakly_canonical(absolute, failed);
-  if (failed) where = absolute.lexically_normal();
-  if (!where.has_filename() && where.has_parent_path() && where != where.root_path()) where = where.parent_path();
-  identity.where = where.string();
+  identity.exists = rest.empty();
+  identity.device = info.st_dev;
+  identity.inode = info.st_ino;
+  if (!rest.empty()) identity.rest = std::filesystem::path(rest).lexically_normal().string();
   return identity;
 }
 
+FileIdentity IdentifyFolderOf(const std::string& path, std::string& name) {
+  std::string target;
+  int error = 0;
+  if (!FollowLinks(path, target, error)) target = path;
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  name = NameOf(target);
+  return IdentifyFile(DirectoryOf(target));
+}
+
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
-  if (a.exists || b.exists) return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
-  return a.where == b.where;
+  return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.rest == b.rest;
 }

@@ -36,16 +36,21 @@ bool CanWriteFile(const std::string& path, FileWrite how, std::string& message);
 bool ReadWholeFile(const std::string& path, std::uint8_t* buffer, std::size_t capacity, std::size_t& size,
                    std::string& message);
 
-// The file a path names, symbolic links followed: the device and inode of one
-// that exists, and for every path its canonical directory and its name, so
-// that `x`, `./x`, `dir/../x` and a link to x are all one file.
+// The file a path names, symbolic links followed: one that exists by its
+// device and inode; one that does not exist yet by the device and inode of the
+// deepest folder on its way that does, and the rest of the way from there (its
+// name, or the folders still to be made and its name). So `x`, `./x`,
+// `dir/../x`, a link to x and x in one folder reached by two names (a linked
+// folder, a bind mount) are all one file, whether it exists yet or not.
 struct FileIdentity {
   bool exists = false;
   dev_t device = 0;
   ino_t inode = 0;
-  std::string where;  // the canonical directory, a slash and the name
+  std::string rest;  // empty for a file that exists
 };
 FileIdentity IdentifyFile(const std::string& path);
-// Whether two identities are one file: both existing with one device and
-// inode, or neither existing with one place.
+// The folder that holds the file path names (its links followed), and the
+// file's name in that folder.
+FileIdentity IdentifyFolderOf(const std::string& path, std::string& name);
+// Whether two identities are one file.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);

@@ -39,6 +39,7 @@ class OutputPaths : public testing::Test {
 
 TEST_F(OutputPaths, PathsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
   ASSERT_EQ(symlink("day1.world", At("to-day1").c_str()), 0);
+  ASSERT_EQ(symlink("sub", At("to-sub").c_str()), 0);
   const std::string day1 = At("day1.world");
   const struct {
     std::string flags, message;
@@ -56,6 +57,11 @@ TEST_F(OutputPaths, PathsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
        "--png: " + At("y") + " is the same file as --csv " + At("sub/../y")},
       {"--seed 1 --png " + At("sub") + "/../day1.world --save " + day1,
        "--save: " + day1 + " is the same file as --png " + At("sub") + "/../day1.world"},
+      // One folder by two names: files that do not exist yet are one file too.
+      {"--seed 1 --csv " + At("sub/new.csv") + " --png " + At("to-sub/new.csv"),
+       "--png: " + At("to-sub/new.csv") + " is the same file as --csv " + At("sub/new.csv")},
+      {"--seed 1 --png-every 10 " + At("to-sub/frames") + " --png " + At("sub/frames/frame-000003.png"),
+       "--png: " + At("sub/frames/frame-000003.png") + " may be overwritten by --png-every " + At("to-sub/frames")},
       // The numbered files may come to any name of their form in their directory.
       {"--seed 1 --png-every 10 " + At("frames") + " --png " + At("frames/frame-000003.png"),
        "--png: " + At("frames/frame-000003.png") + " may be overwritten by --png-every " + At("frames")},
@@ -80,6 +86,7 @@ TEST_F(OutputPaths, PathsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
   for (const char* name : {"x", "y", "frames", "keep", "out"}) EXPECT_FALSE(fs::exists(At(name))) << name;
   EXPECT_TRUE(fs::is_empty(At("sub")));
   EXPECT_TRUE(fs::is_symlink(At("to-day1")));
+  EXPECT_TRUE(fs::is_symlink(At("to-sub")));
 }
 
 TEST_F(OutputPaths, PathsApartRunAsAsked) {
@@ -134,4 +141,42 @@ TEST_F(OutputPaths, FifoAsTheWorldFileIsRefusedAtOnce) {
   const LabOutput out = RunLab("--load " + At("fifo") + " --dump", "timeout 20");
   EXPECT_EQ(out.status, 2);
   EXPECT_EQ(out.text, "vantrel-lab: " + At("fifo") + ": not a regular file\n");
+}
+
+namespace {
+
+// Output of a shell line, stderr joined in.
+std::string Shell(const std::string& line) {
+  std::string text;
+  std::FILE* pipe = popen((line + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+}  // namespace
+
+// One folder under two names by a bind mount, in a mount namespace of the
+// test's own: outputs that do not exist yet are one file all the same. Bind
+// mounts take root (or a user namespace); elsewhere the test is skipped.
+TEST_F(OutputPaths, OneFolderUnderTwoMountsIsOneFolder) {
+  fs::create_directories(At("d1"));
+  fs::create_directories(At("d2"));
+  const std::string lab = std::string("'") + VANTREL_LAB + "' --seed 1 --ticks 10 ";
+  const std::string runs = "mount --bind " + At("d1") + " " + At("d2") + " 2>/dev/null || exit 77; " + lab +
+                           "--csv " + At("d1/new.csv") + " --png " + At("d2/new.csv") + " 2>&1; echo status $?; " + lab +
+                           "--png-every 5 " + At("d2/frames") + " --save " + At("d1/frames/frame-000001.png") +
+                           " 2>&1; echo status $?";
+  std::string out;
+  for (const char* unshare : {"unshare -m", "unshare -Urm"}) {
+    out = Shell(std::string(unshare) + " sh -c '" + runs + "' || echo skipped $?");
+    if (out.find("skipped") == std::string::npos) break;
+  }
+  if (out.find("skipped") != std::string::npos) GTEST_SKIP() << "no bind mount in a mount namespace here: " << out;
+  EXPECT_EQ(out, "vantrel-lab: --png: " + At("d2/new.csv") + " is the same file as --csv " + At("d1/new.csv") +
+                     "\nstatus 2\nvantrel-lab: --save: " + At("d1/frames/frame-000001.png") +
+                     " may be overwritten by --png-every " + At("d2/frames") + "\nstatus 2\n");
+  EXPECT_TRUE(fs::is_empty(At("d1")));
 }

@@ -1,14 +1,17 @@
 // Whole-file writes and reads: a write is all or nothing under the real name,
 // and leaves no temporary file behind, whatever fails, also when the writer is
 // killed; links are followed; a check tells what a write would meet; two
-// spellings of one file are seen to be one.
+// spellings of one file, one folder under two names too, are seen to be one.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -353,6 +356,8 @@ TEST(Files, IdentityIsTheFileNotItsSpelling) {
       {dir / "x", dir / "d/hard-x", true},
       {dir / "x", dir / "to-d/../x", true},  // the kernel's `..`, of d, not of the link's name
       {dir / "d/m", dir / "to-d/m", true},   // neither exists yet
+      {dir / "d/new/m", dir / "to-d/new/m", true},
+      {dir / "to-d/new/../m", dir / "d/m", true},
       {dir / "d/m", dir / "d/./m", true},
       {dir / "d/m", dir / "to-m", true},
       {dir / "new/m", dir / "new/../new/m", true},
@@ -361,6 +366,8 @@ TEST(Files, IdentityIsTheFileNotItsSpelling) {
       {dir / "x", dir / "d/x", false},
       {dir / "d/m", dir / "d/n", false},
       {dir / "d/m", dir / "m", false},
+      {dir / "d/new/m", dir / "new/m", false},
+      {dir / "x/m", dir / "y/m", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SameFile(IdentifyFile(c.a), IdentifyFile(c.b)), c.same) << c.a << " and " << c.b;
@@ -372,4 +379,30 @@ TEST(Files, IdentityIsTheFileNotItsSpelling) {
                         SameFile(IdentifyFile("m"), IdentifyFile(dir / "d/m"));
   ASSERT_EQ(chdir(here), 0);
   EXPECT_TRUE(relative);
+}
+
+// One folder under two names by a bind mount (in a mount namespace of the
+// test's own, which takes root): files there are one, whether they exist yet
+// or not, as the kernel tells them by device and inode.
+TEST(Files, IdentityHoldsAcrossABindMount) {
+  ScratchDirectory dir;
+  ASSERT_EQ(mkdir((dir / "d1").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir / "d2").c_str(), 0755), 0);
+  MakeFile(dir / "d1/x");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount((dir / "d1").c_str(), (dir / "d2").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      _exit(77);
+    const auto same = [&](const char* a, const char* b) { return SameFile(IdentifyFile(dir / a), IdentifyFile(dir / b)); };
+    const bool held = same("d1/x", "d2/x") && same("d1/new", "d2/new") && same("d1/new/m", "d2/new/m") &&
+                      !same("d1/new", "d2/other") && !same("d1/x", "d2/new");
+    _exit(held ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no bind mount in a mount namespace here (it takes root)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a file under one mount is not the same file under the other";
 }
