@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
   std::string message;
   switch (ParseLabOptions(argc, argv, options, message)) {
     case ParseResult::kHelp:
-      std::fputs(LabUsage().c_str(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : FailOutput("--help");
+      // A text longer than the stream's buffer fails in fputs already, and the flush then has nothing left to fail on.
+      return std::fputs(LabUsage().c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : FailOutput("--help");
     case ParseResult::kVersion:
       std::printf("vantrel-lab %s\n", VANTREL_VERSION);
       return std::fflush(stdout) == 0 ? 0 : FailOutput("--version");
@@ -133,6 +133,8 @@ int main(int argc, char** argv) {
   } else if (!StartNewWorld(options, message)) {
     return Fail(message, 1);
   }
+  // Known only now that the world has its tick: the names the run will give.
+  if (!CheckNumberedFilesAreNew(options, static_cast<std::uint64_t>(from.ticksRun), message)) return Fail(message, 2);
 
   // From here on a stop signal ends the run in order, at the next whole tick.
   CatchStopSignals();

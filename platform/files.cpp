@@ -204,11 +204,18 @@ void RemoveAbandonedTemporaries(int dirfd, const std::string& dir) {
   closedir(entries);
 }
 
+// How the finished file takes its name: over whatever is there, or only as a new name.
+enum class Placing { kReplace, kNew };
 enum class Outcome { kDone, kFailed, kUnsupported };
 
 bool Rename(int dirfd, const std::string& temporary, const std::string& name, const std::string& path,
             std::string& message) {
   return renameat(dirfd, temporary.c_str(), dirfd, name.c_str()) == 0 || Fail(message, path, "cannot replace", errno);
+}
+
+bool Taken(const std::string& path, std::string& message) {
+  message = path + ": exists already";
+  return false;
 }
 
 // Gives the unnamed file a name; false with errno set.
@@ -228,10 +235,16 @@ Outcome LinkFailed(int error, const std::string& path, std::string& message) {
 }
 
 // A new name is linked straight to the whole file; an existing one is replaced
-// by a rename from a temporary name, the one moment the file has that name.
-Outcome NameUnnamed(int fd, int dirfd, const std::string& name, const std::string& path, std::string& message) {
+// by a rename from a temporary name, the one moment the file has that name,
+// or, for a file that must be new, left as it is.
+Outcome NameUnnamed(int fd, int dirfd, const std::string& name, Placing placing, const std::string& path,
+                    std::string& message) {
   if (LinkUnnamed(fd, dirfd, name.c_str())) return Outcome::kDone;
   if (errno != EEXIST) return LinkFailed(errno, path, message);
+  if (placing == Placing::kNew) {
+    Taken(path, message);
+    return Outcome::kFailed;
+  }
   std::string temporary;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     TemporaryName(name, temporary);
@@ -249,7 +262,7 @@ bool Unsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || e
 
 // Written and flushed before it has a name, so that a kill leaves nothing.
 Outcome WriteUnnamed(int dirfd, const std::string& name, const std::uint8_t* data, std::size_t size,
-                     const std::string& path, std::string& message) {
+                     Placing placing, const std::string& path, std::string& message) {
   if (namedTemporariesOnly) return Outcome::kUnsupported;
   const int fd = openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0 && Unsupported(errno)) return Outcome::kUnsupported;
@@ -260,7 +273,7 @@ Outcome WriteUnnamed(int dirfd, const std::string& name, const std::uint8_t* dat
   Lock(fd);  // before it has a name, so that no cleanup takes it for abandoned
   Outcome outcome = Outcome::kFailed;
   if (!WriteAll(fd, data, size) || fsync(fd) != 0) Fail(message, path, "cannot write", errno);
-  else outcome = NameUnnamed(fd, dirfd, name, path, message);
+  else outcome = NameUnnamed(fd, dirfd, name, placing, path, message);
   close(fd);
   return outcome;
 }
@@ -282,19 +295,61 @@ int CreateNamed(int dirfd, const std::string& name, std::string& temporary) {
   return -1;
 }
 
+// A rename that never replaces; false with errno set.
+bool RenameNoReplace(int dirfd, const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  return renameat2(dirfd, from.c_str(), dirfd, to.c_str(), RENAME_NOREPLACE) == 0;
+#else
+  (void)dirfd, (void)from, (void)to;
+  errno = ENOSYS;  // a C library without the call (the web edition's)
+  return false;
+#endif
+}
+
+// The whole temporary file takes a name no file has: renamed where the file
+// system can refuse to replace, else linked and its temporary name removed.
+bool PlaceNew(int dirfd, const std::string& temporary, const std::string& name, const std::string& path,
+              std::string& message) {
+  if (RenameNoReplace(dirfd, temporary, name)) return true;
+  if (errno == EEXIST) return Taken(path, message);
+  if (!Unsupported(errno)) return Fail(message, path, "cannot create", errno);
+  if (linkat(dirfd, temporary.c_str(), dirfd, name.c_str(), 0) != 0)
+    return errno == EEXIST ? Taken(path, message) : Fail(message, path, "cannot create", errno);
+  (void)unlinkat(dirfd, temporary.c_str(), 0);
+  return true;
+}
+
 // For file systems without unnamed files: a named temporary file, removed
-// again whatever fails, and renamed over name only when whole and flushed.
-bool WriteNamed(int dirfd, const std::string& name, const std::uint8_t* data, std::size_t size,
+// again whatever fails, and renamed to name only when whole and flushed.
+bool WriteNamed(int dirfd, const std::string& name, const std::uint8_t* data, std::size_t size, Placing placing,
                 const std::string& path, std::string& message) {
   std::string temporary;
   const int fd = CreateNamed(dirfd, name, temporary);
   if (fd < 0) return Fail(message, path, "cannot create a file beside it", errno);
   bool done = WriteAll(fd, data, size) && fsync(fd) == 0;
   if (!done) Fail(message, path, "cannot write", errno);
+  else if (placing == Placing::kNew) done = PlaceNew(dirfd, temporary, name, path, message);
   else done = Rename(dirfd, temporary, name, path, message);
   if (!done) (void)unlinkat(dirfd, temporary.c_str(), 0);
   close(fd);  // only now, so that the lock guards the name until it is gone
   return done;
+}
+
+// Writes name in the directory dir, as placing says.
+bool WriteInto(const std::string& dir, const std::string& name, const std::uint8_t* data, std::size_t size,
+               Placing placing, const std::string& path, std::string& message) {
+  const int dirfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) return Fail(message, path, "cannot create a file beside it", errno);
+  RemoveAbandonedTemporaries(dirfd, dir);
+  Outcome outcome = WriteUnnamed(dirfd, name, data, size, placing, path, message);
+  if (outcome == Outcome::kUnsupported)
+    outcome = WriteNamed(dirfd, name, data, size, placing, path, message) ? Outcome::kDone : Outcome::kFailed;
+  // The new name lives in the directory; flushing it keeps the name across a
+  // power cut. A directory that cannot be flushed is no reason to fail a
+  // write that is already whole.
+  if (outcome == Outcome::kDone) (void)fsync(dirfd);
+  close(dirfd);
+  return outcome == Outcome::kDone;
 }
 
 }  // namespace
@@ -304,19 +359,11 @@ void ForceNamedTemporaryFiles(bool on) { namedTemporariesOnly = on; }
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message) {
   std::string target;
   if (!FollowLinksOf(path, target, message) || !IsReplaceable(path, target, message)) return false;
-  const std::string dir = DirectoryOf(target), name = NameOf(target);
-  const int dirfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirfd < 0) return Fail(message, path, "cannot create a file beside it", errno);
-  RemoveAbandonedTemporaries(dirfd, dir);
-  Outcome outcome = WriteUnnamed(dirfd, name, data, size, path, message);
-  if (outcome == Outcome::kUnsupported)
-    outcome = WriteNamed(dirfd, name, data, size, path, message) ? Outcome::kDone : Outcome::kFailed;
-  // The new name lives in the directory; flushing it keeps the name across a
-  // power cut. A directory that cannot be flushed is no reason to fail a
-  // write that is already whole.
-  if (outcome == Outcome::kDone) (void)fsync(dirfd);
-  close(dirfd);
-  return outcome == Outcome::kDone;
+  return WriteInto(DirectoryOf(target), NameOf(target), data, size, Placing::kReplace, path, message);
+}
+
+bool WriteNewFile(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message) {
+  return WriteInto(DirectoryOf(path), NameOf(path), data, size, Placing::kNew, path, message);
 }
 
 bool CanWriteFile(const std::string& path, FileWrite how, std::string& message) {

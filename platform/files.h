@@ -21,6 +21,12 @@
 // (snapshot/) and the pictures (page_png.cpp).
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message);
 
+// Writes size bytes to path as WriteFileAtomically does, but only as a new
+// file: a name already there, a symbolic link too, is neither replaced nor
+// written through, and the write fails with "PATH: exists already". Called for
+// numbered files (the lab's series), which never overwrite anything.
+bool WriteNewFile(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message);
+
 // How a file is written: replaced whole by WriteFileAtomically, or opened and
 // written where it is (the lab's CSV rows, which may go to a device or a pipe).
 enum class FileWrite { kReplace, kInPlace };

@@ -96,11 +96,12 @@ TEST_F(OutputPaths, PathsApartRunAsAsked) {
   } cases[] = {
       {"--png-every 10 " + At("both") + " --save-every 10 " + At("both"), "both/frame-000002.png"},
       {"--png-every 10 " + At("sub") + " --csv " + At("sub/frame-00001.png"), "sub/frame-00001.png"},
-      {"--png-every 10 " + At("sub") + " --csv " + At("sub/frame-0000001.png"), "sub/frame-0000001.png"},
+      {"--png-every 10 " + At("sub2") + " --csv " + At("sub2/frame-0000001.png"), "sub2/frame-0000001.png"},
       {"--save-every 10 " + At("sub") + " --png " + At("sub/tick-000000000010.png"), "sub/tick-000000000010.png"},
-      {"--png-every 10 " + At("sub") + " --csv " + At("frame-000003.png"), "frame-000003.png"},
+      {"--png-every 10 " + At("sub3") + " --csv " + At("frame-000003.png"), "frame-000003.png"},
       {"--load " + At("day1.world") + " --save " + At("day2.world"), "day2.world"},
   };
+  fs::create_directories(At("sub2"));  // numbered files are new files: each run's in a directory of its own
   for (const auto& c : cases) {
     const LabOutput out = RunLab(c.flags + " --ticks 20");
     EXPECT_EQ(out.status, 0) << c.flags << ": " << out.text;
@@ -156,7 +157,63 @@ std::string Shell(const std::string& line) {
   return text;
 }
 
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace
+
+// Numbered files are new files: a run whose series would come to a name
+// already in its directory (a file of an earlier run, a link to another file,
+// a link that leads nowhere) is refused before it writes anything, and the
+// name and what it leads to stay as they were. Names the run does not come
+// to do not stop it.
+TEST_F(OutputPaths, NumberedFilesMeetingANameAreRefusedBeforeAnythingIsWritten) {
+  const std::string day1 = At("day1.world");  // saved at tick 50
+  fs::create_directories(At("saves"));
+  fs::create_directories(At("frames"));
+  fs::create_directories(At("old"));
+  ASSERT_EQ(symlink("../day1.world", At("saves/tick-000000000053.world").c_str()), 0);
+  ASSERT_EQ(symlink("../run.csv", At("frames/frame-000001.png").c_str()), 0);
+  ASSERT_EQ(symlink("../nowhere.png", At("frames/frame-000002.png").c_str()), 0);
+  ASSERT_EQ(RunLab("--seed 2 --ticks 4 --png-every 1 " + At("old")).status, 0);
+  const struct {
+    std::string flags, message;
+  } cases[] = {
+      {"--load " + day1 + " --ticks 5 --save-every 1 " + At("saves"),
+       "--save-every: " + At("saves/tick-000000000053.world")},
+      {"--seed 1 --ticks 3 --csv " + At("run.csv") + " --png-every 1 " + At("frames"),
+       "--png-every: " + At("frames/frame-000001.png")},
+      {"--load " + day1 + " --ticks 10 --png-every 25 " + At("frames"), "--png-every: " + At("frames/frame-000002.png")},
+      {"--seed 1 --ticks 3 --png-every 1 " + At("old"), "--png-every: " + At("old/frame-000000.png")},
+      {"--load " + day1 + " --ticks 30 --png-every 20 " + At("old"), "--png-every: " + At("old/frame-000003.png")},
+  };
+  for (const auto& c : cases) {
+    const LabOutput out = RunLab(c.flags);
+    EXPECT_EQ(out.status, 2) << c.flags;
+    EXPECT_EQ(out.text, "vantrel-lab: " + c.message +
+                            " exists already, and numbered files never replace one: move it away or give another "
+                            "directory\n")
+        << c.flags;
+  }
+  EXPECT_TRUE(ReadWholeFile(day1) == day1_) << "a numbered world was written through a link";
+  EXPECT_FALSE(fs::exists(At("run.csv")));
+  EXPECT_FALSE(fs::exists(At("nowhere.png")));
+  EXPECT_EQ(Names(At("saves")), std::vector<std::string>{"tick-000000000053.world"});
+  EXPECT_EQ(Names(At("frames")), (std::vector<std::string>{"frame-000001.png", "frame-000002.png"}));
+  EXPECT_EQ(Names(At("old")).size(), 5u);
+  // From tick 50 to 90 the frames every 11 ticks are 5 to 8, the worlds every
+  // 2 ticks those of even ticks: none of the names there.
+  const LabOutput apart = RunLab("--load " + day1 + " --ticks 40 --png-every 11 " + At("old") + " --save-every 2 " +
+                                 At("saves"));
+  ASSERT_EQ(apart.status, 0) << apart.text;
+  EXPECT_EQ(Names(At("old")).size(), 9u);
+  EXPECT_EQ(Names(At("saves")).size(), 22u);
+  EXPECT_TRUE(fs::is_symlink(At("saves/tick-000000000053.world")));
+}
 
 // One folder under two names by a bind mount, in a mount namespace of the
 // test's own: outputs that do not exist yet are one file all the same. Bind

@@ -1,7 +1,8 @@
 // Whole-file writes and reads: a write is all or nothing under the real name,
 // and leaves no temporary file behind, whatever fails, also when the writer is
-// killed; links are followed; a check tells what a write would meet; two
-// spellings of one file, one folder under two names too, are seen to be one.
+// killed; links are followed, but never by a new file's write; a check tells
+// what a write would meet; two spellings of one file, one folder under two
+// names too, are seen to be one.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -245,6 +246,30 @@ TEST(Files, OnlyAbandonedTemporaryFilesAreRemoved) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir.Entries(), expected);
   EXPECT_EQ(Read(dir / "outside"), (std::vector<std::uint8_t>{'x'}));
+}
+
+// A new file only: a name already there (a file, a directory, a link that
+// leads to a file or nowhere) is neither replaced nor written through, and the
+// write is refused in one line with nothing left beside it.
+TEST_P(FileWrites, NewFileNeverReplacesNorFollowsALink) {
+  ScratchDirectory dir;
+  MakeFile(dir / "old", "old");
+  MakeFile(dir / "target", "target");
+  ASSERT_EQ(symlink("target", (dir / "to-target").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (dir / "to-nowhere").c_str()), 0);
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+  std::string message;
+  ASSERT_TRUE(WriteNewFile(dir / "new", Bytes(3000, 5).data(), 3000, message)) << message;
+  EXPECT_EQ(Read(dir / "new"), Bytes(3000, 5));
+  for (const char* name : {"old", "target", "to-target", "to-nowhere", "sub", "new"}) {
+    EXPECT_FALSE(WriteNewFile(dir / name, Bytes(10, 1).data(), 10, message)) << name;
+    EXPECT_EQ(message, dir / name + ": exists already");
+  }
+  EXPECT_EQ(Read(dir / "old"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(Read(dir / "target").size(), 6u);
+  EXPECT_EQ(Read(dir / "new"), Bytes(3000, 5));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"new", "old", "sub", "target", "to-nowhere", "to-target"}));
+  EXPECT_TRUE(dir.Entries("sub").empty());
 }
 
 TEST(Files, LinkLoopIsRefusedWithOneLine) {
