@@ -67,6 +67,13 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
   return true;
 }
 
+// Whatever their names, the run's own files are never taken for temporary
+// files that a killed writer left.
+void KeepRunFiles(const LabOptions& options) {
+  for (const std::string* path : {&options.loadPath, &options.csvPath, &options.pngPath, &options.savePath})
+    if (!path->empty()) KeepFromCleanup(*path);
+}
+
 // A world from its file, with the branch's settings; the options then report
 // the world's own parameters.
 bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
@@ -127,6 +134,7 @@ int main(int argc, char** argv) {
   if (options.summaryHeader && !options.summary)
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
   if (!CheckOutputs(options, message)) return Fail(message, 2);
+  KeepRunFiles(options);
   LabRun from;
   if (!options.loadPath.empty()) {
     if (!ResumeWorld(options, from, message)) return Fail(message, 2);

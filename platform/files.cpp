@@ -8,8 +8,13 @@
 // process killed at any moment leaves nothing, or (between that link and the
 // rename, or on a file system without unnamed files) a whole or partial file
 // under a temporary name "NAME.saving.XXXXXX". Every writer holds a lock on its
-// temporary file until it is renamed or removed, so the first write of a
-// process into a directory removes the temporary files there that no one holds.
+// temporary file until it is renamed or removed, and a named one carries a
+// mark in its first bytes until the whole file is in it, so the first write of
+// a process into a directory can remove the temporary files there that a
+// killed writer of this program left: of that name, marked, held by no one,
+// and none of the files the program was told to keep. Anything else of such a
+// name (a copy, a user's file, a whole file cut off just before its rename) is
+// left as it is.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -19,12 +24,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "platform/testing.h"
 
@@ -33,9 +40,16 @@ namespace {
 constexpr int kMaxLinks = 40;      // as the kernel follows them
 constexpr int kNameAttempts = 100;  // random names tried before giving up
 constexpr char kTemporaryMark[] = ".saving.";
-constexpr std::size_t kMarkLength = sizeof kTemporaryMark - 1;
+constexpr std::size_t kNameMarkLength = sizeof kTemporaryMark - 1;
 constexpr std::size_t kSuffixLength = 6;
 constexpr char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A named temporary file's first bytes until the whole file is in it: these
+// sixteen, the file's length in 64 bits, little-endian, and the six
+// characters that end its name.
+constexpr char kMarkMagic[] = "\0vantrel saving";
+constexpr std::size_t kMagicLength = sizeof kMarkMagic;  // the closing NUL counts
+constexpr std::size_t kMarkLength = kMagicLength + 8 + kSuffixLength;
+static_assert(kMagicLength == 16);
 
 bool namedTemporariesOnly = false;  // a test's stand-in for a file system without unnamed files
 
@@ -44,9 +58,9 @@ bool Fail(std::string& message, const std::string& path, const char* what, int e
   return false;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t at = 0) {
   while (size > 0) {
-    const ssize_t n = write(fd, data, size);
+    const ssize_t n = pwrite(fd, data, size, at);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) {  // no progress and no reason: report it as a full disk
@@ -54,6 +68,7 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
       return false;
     }
     data += n;
+    at += n;
     size -= static_cast<std::size_t>(n);
   }
   return true;
@@ -148,9 +163,9 @@ void TemporaryName(const std::string& name, std::string& temporary) {
 
 bool IsTemporaryName(const char* name) {
   const std::size_t length = std::strlen(name);
-  if (length <= kMarkLength + kSuffixLength) return false;
+  if (length <= kNameMarkLength + kSuffixLength) return false;
   const char* suffix = name + length - kSuffixLength;
-  if (std::memcmp(suffix - kMarkLength, kTemporaryMark, kMarkLength) != 0) return false;
+  if (std::memcmp(suffix - kNameMarkLength, kTemporaryMark, kNameMarkLength) != 0) return false;
   for (std::size_t i = 0; i < kSuffixLength; ++i) {
     const char c = suffix[i];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
@@ -158,13 +173,56 @@ bool IsTemporaryName(const char* name) {
   return true;
 }
 
-// A temporary file whose writer is gone: no one holds its lock. It is removed
-// only while this process holds the lock and the name is still that file.
-void RemoveIfAbandoned(int dirfd, const char* name) {
+// The mark of a named temporary file whose name ends in suffix and which is to
+// hold size bytes.
+void MakeMark(const char* suffix, std::uint64_t size, std::uint8_t* mark) {
+  std::memcpy(mark, kMarkMagic, kMagicLength);
+  for (std::size_t i = 0; i < 8; ++i) mark[kMagicLength + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  std::memcpy(mark + kMagicLength + 8, suffix, kSuffixLength);
+}
+
+// Whether the open file fd, of that name and length, is a named temporary file
+// as this program writes one, cut off before it was whole.
+bool CarriesOwnMark(int fd, const char* name, off_t length) {
+  std::uint8_t mark[kMarkLength], found[kMarkLength];
+  if (length < static_cast<off_t>(kMarkLength) || pread(fd, found, kMarkLength, 0) != static_cast<ssize_t>(kMarkLength))
+    return false;
+  std::uint64_t size = 0;
+  for (std::size_t i = 0; i < 8; ++i) size |= static_cast<std::uint64_t>(found[kMagicLength + i]) << (8 * i);
+  MakeMark(name + std::strlen(name) - kSuffixLength, size, mark);
+  return std::memcmp(mark, found, kMarkLength) == 0 &&
+         static_cast<std::uint64_t>(length) <= std::max<std::uint64_t>(size, kMarkLength);
+}
+
+// The files a program reads or writes by name, kept from any cleanup: by the
+// file when it exists, and by its folder and name for one made later.
+struct Kept {
+  bool exists = false, placed = false;
+  dev_t device = 0, folderDevice = 0;
+  ino_t inode = 0, folderInode = 0;
+  std::string name;
+};
+std::vector<Kept> kept;
+
+bool IsKept(const struct stat& folder, const char* name, const struct stat& file) {
+  for (const Kept& k : kept)
+    if ((k.exists && k.device == file.st_dev && k.inode == file.st_ino) ||
+        (k.placed && k.folderDevice == folder.st_dev && k.folderInode == folder.st_ino && k.name == name))
+      return true;
+  return false;
+}
+
+// A temporary file whose writer is gone: of this program's making, no one
+// holds its lock, and no file the program keeps. It is removed only while
+// this process holds the lock and the name is still that file. What is no
+// regular file is not even opened: opening a device can do things.
+void RemoveIfAbandoned(int dirfd, const struct stat& folder, const char* name) {
+  struct stat named, held;
+  if (fstatat(dirfd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) return;
   const int fd = openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat held, named;
-  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+      !IsKept(folder, name, held) && flock(fd, LOCK_EX | LOCK_NB) == 0 && CarriesOwnMark(fd, name, held.st_size) &&
       fstatat(dirfd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
       named.st_ino == held.st_ino)
     (void)unlinkat(dirfd, name, 0);
@@ -182,9 +240,7 @@ struct Cleaned {
 Cleaned cleaned[8];
 unsigned cleanedCount = 0;
 
-bool CleanedBefore(int dirfd, const std::string& dir) {
-  struct stat info;
-  if (fstat(dirfd, &info) != 0) return true;  // cannot tell which directory: leave it alone
+bool CleanedBefore(const struct stat& info, const std::string& dir) {
   for (const Cleaned& c : cleaned)
     if (c.device == info.st_dev && c.inode == info.st_ino && c.dir == dir) return true;
   cleaned[cleanedCount++ % (sizeof cleaned / sizeof cleaned[0])] = {info.st_dev, info.st_ino, dir};
@@ -192,7 +248,8 @@ bool CleanedBefore(int dirfd, const std::string& dir) {
 }
 
 void RemoveAbandonedTemporaries(int dirfd, const std::string& dir) {
-  if (CleanedBefore(dirfd, dir)) return;
+  struct stat folder;
+  if (fstat(dirfd, &folder) != 0 || CleanedBefore(folder, dir)) return;  // which directory, unknown: left alone
   const int listing = openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
   if (entries == nullptr) {
@@ -200,7 +257,7 @@ void RemoveAbandonedTemporaries(int dirfd, const std::string& dir) {
     return;
   }
   while (const dirent* e = readdir(entries))
-    if (IsTemporaryName(e->d_name)) RemoveIfAbandoned(dirfd, e->d_name);
+    if (IsTemporaryName(e->d_name)) RemoveIfAbandoned(dirfd, folder, e->d_name);
   closedir(entries);
 }
 
@@ -295,6 +352,16 @@ int CreateNamed(int dirfd, const std::string& name, std::string& temporary) {
   return -1;
 }
 
+// The mark goes first and the file's own first bytes last, over it, so that a
+// file cut off anywhere before it is whole carries the mark.
+bool WriteMarked(int fd, const std::string& temporary, const std::uint8_t* data, std::size_t size) {
+  std::uint8_t mark[kMarkLength];
+  MakeMark(temporary.c_str() + temporary.size() - kSuffixLength, size, mark);
+  const std::size_t head = std::min(size, kMarkLength);
+  return WriteAll(fd, mark, kMarkLength) && WriteAll(fd, data + head, size - head, static_cast<off_t>(head)) &&
+         WriteAll(fd, data, head) && (size >= kMarkLength || ftruncate(fd, static_cast<off_t>(size)) == 0);
+}
+
 // A rename that never replaces; false with errno set.
 bool RenameNoReplace(int dirfd, const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
@@ -326,7 +393,7 @@ bool WriteNamed(int dirfd, const std::string& name, const std::uint8_t* data, st
   std::string temporary;
   const int fd = CreateNamed(dirfd, name, temporary);
   if (fd < 0) return Fail(message, path, "cannot create a file beside it", errno);
-  bool done = WriteAll(fd, data, size) && fsync(fd) == 0;
+  bool done = WriteMarked(fd, temporary, data, size) && fsync(fd) == 0;
   if (!done) Fail(message, path, "cannot write", errno);
   else if (placing == Placing::kNew) done = PlaceNew(dirfd, temporary, name, path, message);
   else done = Rename(dirfd, temporary, name, path, message);
@@ -364,6 +431,26 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
 
 bool WriteNewFile(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message) {
   return WriteInto(DirectoryOf(path), NameOf(path), data, size, Placing::kNew, path, message);
+}
+
+void KeepFromCleanup(const std::string& path) {
+  std::string target;
+  int error = 0;
+  if (!FollowLinks(path, target, error)) target = path;
+  Kept k;
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0) {
+    k.exists = true;
+    k.device = info.st_dev;
+    k.inode = info.st_ino;
+  }
+  if (stat(DirectoryOf(target).c_str(), &info) == 0) {
+    k.placed = true;
+    k.folderDevice = info.st_dev;
+    k.folderInode = info.st_ino;
+    k.name = NameOf(target);
+  }
+  kept.push_back(k);
 }
 
 bool CanWriteFile(const std::string& path, FileWrite how, std::string& message) {

@@ -15,10 +15,10 @@
 // symbolic link is followed, as editors do: the file it leads to is replaced
 // in that file's directory, and the link stays. A write cut off by a kill
 // leaves no file behind, and where the file system cannot make unnamed files,
-// the next write into that directory removes what one left. On failure the
-// file under path is the one that was there before, nothing new is left
-// beside it, and message says why, naming path. Called by the world files
-// (snapshot/) and the pictures (page_png.cpp).
+// the next write into that directory removes what one left (see KeepFromCleanup
+// for what it never removes). On failure the file under path is the one that
+// was there before, nothing new is left beside it, and message says why,
+// naming path. Called by the world files (snapshot/) and the pictures (page_png.cpp).
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message);
 
 // Writes size bytes to path as WriteFileAtomically does, but only as a new
@@ -26,6 +26,14 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
 // written through, and the write fails with "PATH: exists already". Called for
 // numbered files (the lab's series), which never overwrite anything.
 bool WriteNewFile(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message);
+
+// Keeps the file path names, and whatever file comes to that name, from the
+// removal of abandoned temporary files, whatever it is called. That removal
+// takes only a file of a temporary's name that no writer holds and whose first
+// bytes carry the mark a writer of this program keeps there until the file is
+// whole; a program also names here every file it reads or writes by name
+// (the lab's --load, --csv, --png, --save), before it writes any.
+void KeepFromCleanup(const std::string& path);
 
 // How a file is written: replaced whole by WriteFileAtomically, or opened and
 // written where it is (the lab's CSV rows, which may go to a device or a pipe).

@@ -1,6 +1,8 @@
 // The lab's input and outputs as files: two paths of one run that name the same
-// file are refused before anything is written, whatever their spelling; a
-// link is written through; a FIFO given as the world file is refused at once.
+// file are refused before anything is written, whatever their spelling, one
+// folder by two names too; a link is written through, but never by a numbered
+// file, which never meets a name already there; a save removes no file it did
+// not make; a FIFO given as the world file is refused at once.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -165,6 +167,38 @@ std::vector<std::string> Names(const std::string& dir) {
 }
 
 }  // namespace
+
+// A save removes only what a killed save of this program left: a file that
+// merely has such a name (a backup, notes, the run's own input or CSV, any
+// file in a folder of frames) stays as it was.
+TEST_F(OutputPaths, SavesRemoveNoFileTheyDidNotMake) {
+  const std::string backup = At("day1.saving.backup"), notes = At("thesis.saving.draft1");
+  fs::copy_file(At("day1.world"), backup);
+  std::FILE* f = std::fopen(notes.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("notes\n", f);
+  std::fclose(f);
+  const LabOutput resumed = RunLab("--load " + backup + " --ticks 10 --save " + At("day2.world"));
+  ASSERT_EQ(resumed.status, 0) << resumed.text;
+  EXPECT_TRUE(ReadWholeFile(backup) == day1_) << "the run's own input was removed or changed";
+  EXPECT_EQ(ReadWholeFile(notes), "notes\n");
+
+  const std::string csv = At("run.saving.ABCDEF");
+  const LabOutput run = RunLab("--seed 3 --ticks 1000 --every 100 --csv " + csv + " --png " + At("final.png"));
+  ASSERT_EQ(run.status, 0) << run.text;
+  EXPECT_EQ(SplitText(ReadWholeFile(csv), '\n').size(), 12u) << "the run's own CSV was removed";
+
+  fs::create_directories(At("film"));
+  f = std::fopen(At("film/mydata.saving.123456").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("keep\n", f);
+  std::fclose(f);
+  const LabOutput frames = RunLab("--seed 3 --ticks 10 --png-every 5 " + At("film"));
+  ASSERT_EQ(frames.status, 0) << frames.text;
+  EXPECT_EQ(Names(At("film")), (std::vector<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png",
+                                                         "mydata.saving.123456"}));
+  EXPECT_EQ(ReadWholeFile(At("film/mydata.saving.123456")), "keep\n");
+}
 
 // Numbered files are new files: a run whose series would come to a name
 // already in its directory (a file of an earlier run, a link to another file,

@@ -1,8 +1,8 @@
 // Whole-file writes and reads: a write is all or nothing under the real name,
 // and leaves no temporary file behind, whatever fails, also when the writer is
-// killed; links are followed, but never by a new file's write; a check tells
-// what a write would meet; two spellings of one file, one folder under two
-// names too, are seen to be one.
+// killed, and removes no file it did not make; links are followed, but never
+// by a new file's write; a check tells what a write would meet; two spellings
+// of one file, one folder under two names too, are seen to be one.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -224,25 +224,76 @@ TEST(Files, DeviceIsNotReplaced) {
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
+namespace {
+
+// A temporary file as a writer killed part way leaves it on a file system
+// without unnamed files, moved into dir from a directory of its own (where
+// the next writer's first look cannot take it); its name.
+std::string LeaveTemporaryFile(const ScratchDirectory& dir, const std::string& name) {
+  const ScratchDirectory workshop;
+  EXPECT_EXIT(
+      {
+        ForceNamedTemporaryFiles(true);
+        std::signal(SIGXFSZ, SIG_DFL);
+        LimitFileSize(65536);
+        WriteExpectingFailure(workshop / name, 1 << 20);
+      },
+      testing::KilledBySignal(SIGXFSZ), "");
+  const std::vector<std::string> left = workshop.Entries();
+  if (left.size() != 1 || left[0].rfind(name + ".saving.", 0) != 0) {
+    ADD_FAILURE() << "the killed writer of " << name << " left " << left.size() << " files";
+    return "";
+  }
+  EXPECT_EQ(rename((workshop / left[0]).c_str(), (dir / left[0]).c_str()), 0);
+  return left[0];
+}
+
+void Copy(const std::string& from, const std::string& to) {
+  const std::vector<std::uint8_t> bytes = Read(from);
+  std::FILE* f = std::fopen(to.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << to;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+}  // namespace
+
 // The first write of a process into a directory removes the temporary files
-// there that no writer holds, and nothing else: not one whose writer still
-// writes, not a name merely like one, not a link of that name.
+// there that a killed writer left, and nothing else: not one whose writer
+// still writes, not one the program keeps (by the file, or by a name the file
+// came to later), not a copy of one under another such name, not a file that
+// merely has such a name (a backup, notes), not a link of that name.
 TEST(Files, OnlyAbandonedTemporaryFilesAreRemoved) {
   ScratchDirectory dir;
-  MakeFile(dir / "a.world.saving.Ab3dE9");  // left by a killed writer
-  MakeFile(dir / "b.world.saving.Live01");
-  const int held = open((dir / "b.world.saving.Live01").c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string abandoned = LeaveTemporaryFile(dir, "a.world");
+  const std::string live = LeaveTemporaryFile(dir, "b.world");
+  const std::string keptFile = LeaveTemporaryFile(dir, "c.world");
+  const std::string keptLater = LeaveTemporaryFile(dir, "d.world");
+  ASSERT_FALSE(abandoned.empty() || live.empty() || keptFile.empty() || keptLater.empty());
+  const int held = open((dir / live).c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);  // as its writer holds it
-  const std::vector<std::string> others = {"c.world.saving.short", "d.world.saving.not-ok", "e.world.backup",
-                                           ".saving.Ab3dE9", "f.world.saving.Ab3dE9x"};
+  Copy(dir / abandoned, dir / "copy.world.saving.Ab3dE9");
+  const std::vector<std::string> others = {"e.world.saving.short", "f.world.saving.not-ok", "g.world.backup",
+                                           ".saving.Ab3dE9",       "h.world.saving.Ab3dE9x", "day1.saving.backup",
+                                           "thesis.saving.draft1"};
   for (const std::string& name : others) MakeFile(dir / name);
   MakeFile(dir / "outside");
-  ASSERT_EQ(symlink("outside", (dir / "g.world.saving.Link01").c_str()), 0);
-  EXPECT_EXIT(WriteInAnotherProcess(dir / "new.world", false), testing::ExitedWithCode(0), "");
+  ASSERT_EQ(symlink("outside", (dir / "i.world.saving.Link01").c_str()), 0);
+  // Free when it is kept, the name gets a killed writer's file before the look.
+  const std::string later = "run.csv.saving." + keptLater.substr(keptLater.size() - 6);
+  EXPECT_EXIT(
+      {
+        KeepFromCleanup(dir / keptFile);
+        KeepFromCleanup(dir / later);
+        if (rename((dir / keptLater).c_str(), (dir / later).c_str()) != 0) std::exit(2);
+        WriteInAnotherProcess(dir / "new.world", false);
+      },
+      testing::ExitedWithCode(0), "");
   close(held);
   std::vector<std::string> expected = others;
-  expected.insert(expected.end(), {"b.world.saving.Live01", "g.world.saving.Link01", "new.world", "outside"});
+  expected.insert(expected.end(), {live, keptFile, later, "copy.world.saving.Ab3dE9", "i.world.saving.Link01",
+                                   "new.world", "outside"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir.Entries(), expected);
   EXPECT_EQ(Read(dir / "outside"), (std::vector<std::uint8_t>{'x'}));
