@@ -67,6 +67,13 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
   return true;
 }
 
+// Whatever their names, the run's own files are never taken for temporary
+// files that a killed writer left.
+void KeepRunFiles(const LabOptions& options) {
+  for (const std::string* path : {&options.loadPath, &options.csvPath, &options.pngPath, &options.savePath})
+    if (!path->empty()) KeepFromCleanup(*path);
+}
+
 // A world from its file, with the branch's settings; the options then report
 // the world's own parameters.
 bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
@@ -112,8 +119,8 @@ int main(int argc, char** argv) {
   std::string message;
   switch (ParseLabOptions(argc, argv, options, message)) {
     case ParseResult::kHelp:
-      std::fputs(LabUsage().c_str(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : FailOutput("--help");
+      // A text longer than the stream's buffer fails in fputs already, and the flush then has nothing left to fail on.
+      return std::fputs(LabUsage().c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : FailOutput("--help");
     case ParseResult::kVersion:
       std::printf("vantrel-lab %s\n", VANTREL_VERSION);
       return std::fflush(stdout) == 0 ? 0 : FailOutput("--version");
@@ -127,12 +134,15 @@ int main(int argc, char** argv) {
   if (options.summaryHeader && !options.summary)
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
   if (!CheckOutputs(options, message)) return Fail(message, 2);
+  KeepRunFiles(options);
   LabRun from;
   if (!options.loadPath.empty()) {
     if (!ResumeWorld(options, from, message)) return Fail(message, 2);
   } else if (!StartNewWorld(options, message)) {
     return Fail(message, 1);
   }
+  // Known only now that the world has its tick: the names the run will give.
+  if (!CheckNumberedFilesAreNew(options, static_cast<std::uint64_t>(from.ticksRun), message)) return Fail(message, 2);
 
   // From here on a stop signal ends the run in order, at the next whole tick.
   CatchStopSignals();

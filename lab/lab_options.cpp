@@ -165,6 +165,8 @@ std::string MakeUsage() {
       "  --png FILE        write page 0 as a PNG at the end\n"
       "  --png-every K DIR write page 0 as DIR/frame-000000.png at tick 0, then the\n"
       "                    next number every K ticks; DIR and its parents are created\n"
+      "                    (numbered files are new files: a run that would come to a\n"
+      "                    name already in DIR is refused before it starts)\n"
       "  --summary         print one CSV line for the run on stdout at the end\n"
       "  --summary-header  print the summary's header line first; without --summary,\n"
       "                    check the flags, print only the header and run nothing\n"
@@ -176,7 +178,8 @@ std::string MakeUsage() {
       "                    run is stopped by SIGINT or SIGTERM\n"
       "  --save-every K DIR\n"
       "                    write the world as DIR/tick-000000000000.world at tick 0,\n"
-      "                    then every K ticks; DIR and its parents are created\n"
+      "                    then every K ticks; DIR and its parents are created, and\n"
+      "                    its numbered files are new files as with --png-every\n"
       "  --quiet           no progress line (shown on standard error while the run\n"
       "                    lasts, when that is a terminal)\n"
       "  --help            show this text\n"
@@ -199,8 +202,9 @@ std::string MakeUsage() {
       "\n"
       "Exit status: 0 done; 1 the run failed (graphics mode; writing a file or\n"
       "standard output, which ends the run with one line naming it); 2 a bad flag,\n"
-      "an output that cannot be written, or a bad --load file; 130 or 143 stopped by\n"
-      "SIGINT or SIGTERM after a whole tick, with every output written.\n";
+      "an output that cannot be written (a numbered file's name taken too), or a bad\n"
+      "--load file; 130 or 143 stopped by SIGINT or SIGTERM after a whole tick, with\n"
+      "every output written.\n";
   return usage;
 }
 

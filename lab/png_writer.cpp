@@ -29,6 +29,8 @@ bool MakeFrameDirectory(const std::string& dir, std::string& message) {
 
 bool IsFrameName(const std::string& name) { return IsNumberedName(name, "frame-", 6, ".png"); }
 
+bool FrameIndex(const std::string& name, std::uint64_t& index) { return NumberOfName(name, "frame-", 6, ".png", index); }
+
 FrameWriter::FrameWriter(const std::string& dir) : path_((std::filesystem::path(dir) / "frame-").string()) {
   stem_ = path_.size();
   path_.reserve(stem_ + 32);
@@ -39,5 +41,5 @@ bool FrameWriter::Write(long long index, std::string& message) {
   std::snprintf(name, sizeof name, "%06lld.png", index);
   path_.resize(stem_);
   path_ += name;
-  return WritePng(path_, message);
+  return WriteNewPagePng(path_, 0, message);
 }

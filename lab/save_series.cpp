@@ -9,6 +9,8 @@
 
 bool IsSeriesName(const std::string& name) { return IsNumberedName(name, "tick-", 12, ".world"); }
 
+bool SeriesTick(const std::string& name, std::uint64_t& tick) { return NumberOfName(name, "tick-", 12, ".world", tick); }
+
 SaveSeries::SaveSeries(const std::string& dir) : path_((std::filesystem::path(dir) / "tick-").string()) {
   stem_ = path_.size();
   path_.reserve(stem_ + 32);
@@ -19,5 +21,5 @@ bool SaveSeries::Save(const SnapshotRun& run, std::string& message) {
   std::snprintf(name, sizeof name, "%012llu.world", static_cast<unsigned long long>(run.tick));
   path_.resize(stem_);
   path_ += name;
-  return SaveSnapshot(path_, run, message);
+  return SaveNewSnapshot(path_, run, message);
 }

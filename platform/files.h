@@ -15,11 +15,25 @@
 // symbolic link is followed, as editors do: the file it leads to is replaced
 // in that file's directory, and the link stays. A write cut off by a kill
 // leaves no file behind, and where the file system cannot make unnamed files,
-// the next write into that directory removes what one left. On failure the
-// file under path is the one that was there before, nothing new is left
-// beside it, and message says why, naming path. Called by the world files
-// (snapshot/) and the pictures (page_png.cpp).
+// the next write into that directory removes what one left (see KeepFromCleanup
+// for what it never removes). On failure the file under path is the one that
+// was there before, nothing new is left beside it, and message says why,
+// naming path. Called by the world files (snapshot/) and the pictures (page_png.cpp).
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message);
+
+// Writes size bytes to path as WriteFileAtomically does, but only as a new
+// file: a name already there, a symbolic link too, is neither replaced nor
+// written through, and the write fails with "PATH: exists already". Called for
+// numbered files (the lab's series), which never overwrite anything.
+bool WriteNewFile(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message);
+
+// Keeps the file path names, and whatever file comes to that name, from the
+// removal of abandoned temporary files, whatever it is called. That removal
+// takes only a file of a temporary's name that no writer holds and whose first
+// bytes carry the mark a writer of this program keeps there until the file is
+// whole; a program also names here every file it reads or writes by name
+// (the lab's --load, --csv, --png, --save), before it writes any.
+void KeepFromCleanup(const std::string& path);
 
 // How a file is written: replaced whole by WriteFileAtomically, or opened and
 // written where it is (the lab's CSV rows, which may go to a device or a pipe).
@@ -36,16 +50,21 @@ bool CanWriteFile(const std::string& path, FileWrite how, std::string& message);
 bool ReadWholeFile(const std::string& path, std::uint8_t* buffer, std::size_t capacity, std::size_t& size,
                    std::string& message);
 
-// The file a path names, symbolic links followed: the device and inode of one
-// that exists, and for every path its canonical directory and its name, so
-// that `x`, `./x`, `dir/../x` and a link to x are all one file.
+// The file a path names, symbolic links followed: one that exists by its
+// device and inode; one that does not exist yet by the device and inode of the
+// deepest folder on its way that does, and the rest of the way from there (its
+// name, or the folders still to be made and its name). So `x`, `./x`,
+// `dir/../x`, a link to x and x in one folder reached by two names (a linked
+// folder, a bind mount) are all one file, whether it exists yet or not.
 struct FileIdentity {
   bool exists = false;
   dev_t device = 0;
   ino_t inode = 0;
-  std::string where;  // the canonical directory, a slash and the name
+  std::string rest;  // empty for a file that exists
 };
 FileIdentity IdentifyFile(const std::string& path);
-// Whether two identities are one file: both existing with one device and
-// inode, or neither existing with one place.
+// The folder that holds the file path names (its links followed), and the
+// file's name in that folder.
+FileIdentity IdentifyFolderOf(const std::string& path, std::string& name);
+// Whether two identities are one file.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);

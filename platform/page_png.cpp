@@ -58,17 +58,29 @@ bool EncodePage(int page, std::vector<std::uint8_t>& bytes) {
   }, bytes);
 }
 
-}  // namespace
+// WriteFileAtomically or WriteNewFile.
+using WholeFileWriter = bool (*)(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                 std::string& message);
 
 // Encoded in memory and written as a world file is, so that a full disk or a
 // kill never leaves half a picture under the name, nor a temporary file beside it.
-bool WritePagePng(const std::string& path, int page, std::string& message) {
+bool WritePageWith(const std::string& path, int page, WholeFileWriter write, std::string& message) {
   std::vector<std::uint8_t> bytes;
   if (!EncodePage(page, bytes)) {
     message = path + ": cannot encode the picture";
     return false;
   }
-  return WriteFileAtomically(path, bytes.data(), bytes.size(), message);
+  return write(path, bytes.data(), bytes.size(), message);
+}
+
+}  // namespace
+
+bool WritePagePng(const std::string& path, int page, std::string& message) {
+  return WritePageWith(path, page, WriteFileAtomically, message);
+}
+
+bool WriteNewPagePng(const std::string& path, int page, std::string& message) {
+  return WritePageWith(path, page, WriteNewFile, message);
 }
 
 bool WriteRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& message) {

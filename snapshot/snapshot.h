@@ -33,6 +33,9 @@ struct SnapshotBranch {
 // Saves the world as it stands between two ticks. False, with one line naming
 // path, when it cannot be written; a file already there is then left as it was.
 bool SaveSnapshot(const std::string& path, const SnapshotRun& run, std::string& message);
+// Saves it the same way as a new file only: a name already there (a link too)
+// is left as it is, and the save fails with one line naming path.
+bool SaveNewSnapshot(const std::string& path, const SnapshotRun& run, std::string& message);
 // Reads and checks the whole file, and only then enters the saved adapter's
 // graphics mode and installs the world, with the branch's settings. False, with
 // one line naming path and what is wrong, and the running state untouched when

@@ -86,6 +86,12 @@ bool SaveSnapshot(const std::string& path, const SnapshotRun& run, std::string& 
   return WriteFileAtomically(path, bytes, size, message);
 }
 
+bool SaveNewSnapshot(const std::string& path, const SnapshotRun& run, std::string& message) {
+  const std::uint8_t* bytes = nullptr;
+  const std::size_t size = EncodeRunningWorld(run, bytes);
+  return WriteNewFile(path, bytes, size, message);
+}
+
 bool ReadSnapshotBytes(const std::uint8_t* data, std::size_t size, const std::string& name, WorldParameters& saved,
                        std::string& message) {
   if (!DecodeSnapshot(data, size, image, message)) {

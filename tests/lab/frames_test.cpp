@@ -102,14 +102,18 @@ TEST_F(Frames, BadFlagIsOneLineNamingItWithExitCodeTwo) {
   }
 }
 
-TEST_F(Frames, FrameThatCannotBeWrittenEndsTheRun) {
+// A frame is only ever a new file: a name the run would come to that is
+// taken already (here by a directory) refuses the run before its first frame.
+TEST_F(Frames, FrameThatCannotBeWrittenIsRefusedBeforeTheRun) {
   fs::create_directories(root_ / "frame-000002.png");  // a directory where a frame should go
   const LabOutput run = RunLab("--seed 1 --ticks 100 --summary --png-every 3 " + Quoted(root_));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.text,
-            "vantrel-lab: --png-every: " + (root_ / "frame-000002.png").string() + ": is a directory\n");
-  EXPECT_TRUE(fs::exists(root_ / "frame-000001.png"));
-  EXPECT_FALSE(fs::exists(root_ / "frame-000003.png"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.text, "vantrel-lab: --png-every: " + (root_ / "frame-000002.png").string() +
+                          " exists already, and numbered files never replace one: move it away or give another "
+                          "directory\n");
+  EXPECT_FALSE(fs::exists(root_ / "frame-000000.png"));
+  EXPECT_FALSE(fs::exists(root_ / "frame-000001.png"));
+  EXPECT_TRUE(fs::is_empty(root_ / "frame-000002.png"));
 }
 
 TEST(LabTicks, CallbackReturningFalseStopsTheRunAfterThatTick) {

@@ -1,14 +1,18 @@
 // Whole-file writes and reads: a write is all or nothing under the real name,
 // and leaves no temporary file behind, whatever fails, also when the writer is
-// killed; links are followed; a check tells what a write would meet; two
-// spellings of one file are seen to be one.
+// killed, and removes no file it did not make; links are followed, but never
+// by a new file's write; a check tells what a write would meet; two spellings
+// of one file, one folder under two names too, are seen to be one.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,28 +224,103 @@ TEST(Files, DeviceIsNotReplaced) {
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
+namespace {
+
+// A temporary file as a writer killed part way leaves it on a file system
+// without unnamed files, moved into dir from a directory of its own (where
+// the next writer's first look cannot take it); its name.
+std::string LeaveTemporaryFile(const ScratchDirectory& dir, const std::string& name) {
+  const ScratchDirectory workshop;
+  EXPECT_EXIT(
+      {
+        ForceNamedTemporaryFiles(true);
+        std::signal(SIGXFSZ, SIG_DFL);
+        LimitFileSize(65536);
+        WriteExpectingFailure(workshop / name, 1 << 20);
+      },
+      testing::KilledBySignal(SIGXFSZ), "");
+  const std::vector<std::string> left = workshop.Entries();
+  if (left.size() != 1 || left[0].rfind(name + ".saving.", 0) != 0) {
+    ADD_FAILURE() << "the killed writer of " << name << " left " << left.size() << " files";
+    return "";
+  }
+  EXPECT_EQ(rename((workshop / left[0]).c_str(), (dir / left[0]).c_str()), 0);
+  return left[0];
+}
+
+void Copy(const std::string& from, const std::string& to) {
+  const std::vector<std::uint8_t> bytes = Read(from);
+  std::FILE* f = std::fopen(to.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << to;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+}  // namespace
+
 // The first write of a process into a directory removes the temporary files
-// there that no writer holds, and nothing else: not one whose writer still
-// writes, not a name merely like one, not a link of that name.
+// there that a killed writer left, and nothing else: not one whose writer
+// still writes, not one the program keeps (by the file, or by a name the file
+// came to later), not a copy of one under another such name, not a file that
+// merely has such a name (a backup, notes), not a link of that name.
 TEST(Files, OnlyAbandonedTemporaryFilesAreRemoved) {
   ScratchDirectory dir;
-  MakeFile(dir / "a.world.saving.Ab3dE9");  // left by a killed writer
-  MakeFile(dir / "b.world.saving.Live01");
-  const int held = open((dir / "b.world.saving.Live01").c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string abandoned = LeaveTemporaryFile(dir, "a.world");
+  const std::string live = LeaveTemporaryFile(dir, "b.world");
+  const std::string keptFile = LeaveTemporaryFile(dir, "c.world");
+  const std::string keptLater = LeaveTemporaryFile(dir, "d.world");
+  ASSERT_FALSE(abandoned.empty() || live.empty() || keptFile.empty() || keptLater.empty());
+  const int held = open((dir / live).c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);  // as its writer holds it
-  const std::vector<std::string> others = {"c.world.saving.short", "d.world.saving.not-ok", "e.world.backup",
-                                           ".saving.Ab3dE9", "f.world.saving.Ab3dE9x"};
+  Copy(dir / abandoned, dir / "copy.world.saving.Ab3dE9");
+  const std::vector<std::string> others = {"e.world.saving.short", "f.world.saving.not-ok", "g.world.backup",
+                                           ".saving.Ab3dE9",       "h.world.saving.Ab3dE9x", "day1.saving.backup",
+                                           "thesis.saving.draft1"};
   for (const std::string& name : others) MakeFile(dir / name);
   MakeFile(dir / "outside");
-  ASSERT_EQ(symlink("outside", (dir / "g.world.saving.Link01").c_str()), 0);
-  EXPECT_EXIT(WriteInAnotherProcess(dir / "new.world", false), testing::ExitedWithCode(0), "");
+  ASSERT_EQ(symlink("outside", (dir / "i.world.saving.Link01").c_str()), 0);
+  // Free when it is kept, the name gets a killed writer's file before the look.
+  const std::string later = "run.csv.saving." + keptLater.substr(keptLater.size() - 6);
+  EXPECT_EXIT(
+      {
+        KeepFromCleanup(dir / keptFile);
+        KeepFromCleanup(dir / later);
+        if (rename((dir / keptLater).c_str(), (dir / later).c_str()) != 0) std::exit(2);
+        WriteInAnotherProcess(dir / "new.world", false);
+      },
+      testing::ExitedWithCode(0), "");
   close(held);
   std::vector<std::string> expected = others;
-  expected.insert(expected.end(), {"b.world.saving.Live01", "g.world.saving.Link01", "new.world", "outside"});
+  expected.insert(expected.end(), {live, keptFile, later, "copy.world.saving.Ab3dE9", "i.world.saving.Link01",
+                                   "new.world", "outside"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir.Entries(), expected);
   EXPECT_EQ(Read(dir / "outside"), (std::vector<std::uint8_t>{'x'}));
+}
+
+// A new file only: a name already there (a file, a directory, a link that
+// leads to a file or nowhere) is neither replaced nor written through, and the
+// write is refused in one line with nothing left beside it.
+TEST_P(FileWrites, NewFileNeverReplacesNorFollowsALink) {
+  ScratchDirectory dir;
+  MakeFile(dir / "old", "old");
+  MakeFile(dir / "target", "target");
+  ASSERT_EQ(symlink("target", (dir / "to-target").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (dir / "to-nowhere").c_str()), 0);
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+  std::string message;
+  ASSERT_TRUE(WriteNewFile(dir / "new", Bytes(3000, 5).data(), 3000, message)) << message;
+  EXPECT_EQ(Read(dir / "new"), Bytes(3000, 5));
+  for (const char* name : {"old", "target", "to-target", "to-nowhere", "sub", "new"}) {
+    EXPECT_FALSE(WriteNewFile(dir / name, Bytes(10, 1).data(), 10, message)) << name;
+    EXPECT_EQ(message, dir / name + ": exists already");
+  }
+  EXPECT_EQ(Read(dir / "old"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(Read(dir / "target").size(), 6u);
+  EXPECT_EQ(Read(dir / "new"), Bytes(3000, 5));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"new", "old", "sub", "target", "to-nowhere", "to-target"}));
+  EXPECT_TRUE(dir.Entries("sub").empty());
 }
 
 TEST(Files, LinkLoopIsRefusedWithOneLine) {
@@ -353,6 +432,8 @@ TEST(Files, IdentityIsTheFileNotItsSpelling) {
       {dir / "x", dir / "d/hard-x", true},
       {dir / "x", dir / "to-d/../x", true},  // the kernel's `..`, of d, not of the link's name
       {dir / "d/m", dir / "to-d/m", true},   // neither exists yet
+      {dir / "d/new/m", dir / "to-d/new/m", true},
+      {dir / "to-d/new/../m", dir / "d/m", true},
       {dir / "d/m", dir / "d/./m", true},
       {dir / "d/m", dir / "to-m", true},
       {dir / "new/m", dir / "new/../new/m", true},
@@ -361,6 +442,8 @@ TEST(Files, IdentityIsTheFileNotItsSpelling) {
       {dir / "x", dir / "d/x", false},
       {dir / "d/m", dir / "d/n", false},
       {dir / "d/m", dir / "m", false},
+      {dir / "d/new/m", dir / "new/m", false},
+      {dir / "x/m", dir / "y/m", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SameFile(IdentifyFile(c.a), IdentifyFile(c.b)), c.same) << c.a << " and " << c.b;
@@ -372,4 +455,30 @@ TEST(Files, IdentityIsTheFileNotItsSpelling) {
                         SameFile(IdentifyFile("m"), IdentifyFile(dir / "d/m"));
   ASSERT_EQ(chdir(here), 0);
   EXPECT_TRUE(relative);
+}
+
+// One folder under two names by a bind mount (in a mount namespace of the
+// test's own, which takes root): files there are one, whether they exist yet
+// or not, as the kernel tells them by device and inode.
+TEST(Files, IdentityHoldsAcrossABindMount) {
+  ScratchDirectory dir;
+  ASSERT_EQ(mkdir((dir / "d1").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir / "d2").c_str(), 0755), 0);
+  MakeFile(dir / "d1/x");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount((dir / "d1").c_str(), (dir / "d2").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      _exit(77);
+    const auto same = [&](const char* a, const char* b) { return SameFile(IdentifyFile(dir / a), IdentifyFile(dir / b)); };
+    const bool held = same("d1/x", "d2/x") && same("d1/new", "d2/new") && same("d1/new/m", "d2/new/m") &&
+                      !same("d1/new", "d2/other") && !same("d1/x", "d2/new");
+    _exit(held ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no bind mount in a mount namespace here (it takes root)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a file under one mount is not the same file under the other";
 }
