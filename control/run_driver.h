@@ -11,6 +11,10 @@
 // and VANTREL_PANEL; false with a one-line message naming the setting when one
 // is invalid.
 bool ReadSettings(std::string& message);
+// VANTREL_CPU alone, the one setting vantrel-lab reads too: false with the
+// line ReadSettings gives when it names no level, so that both programs say
+// the same and end with the same exit code, 1.
+bool CheckKernelSetting(std::string& message);
 // A setting's value as one line of a message may show it: control characters
 // escaped, so that a newline or an escape sequence in it cannot move the
 // cursor or recolour the line.

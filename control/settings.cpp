@@ -44,6 +44,14 @@ std::string ShownValue(std::string_view value) {
   return shown;
 }
 
+bool CheckKernelSetting(std::string& message) {
+  // Read where the vector code is chosen (core/kernels.cpp); checked here.
+  const char* cpu = std::getenv("VANTREL_CPU");
+  if (cpu == nullptr || IsKernelSetting(cpu)) return true;
+  message = std::string("VANTREL_CPU: \"") + ShownValue(cpu) + "\" is none of " + kKernelSettings;
+  return false;
+}
+
 bool ReadSettings(std::string& message) {
   // What an unset variable means; the settings are read whole each time.
   adapterSetting = kVga;
@@ -78,13 +86,7 @@ bool ReadSettings(std::string& message) {
     }
     PaceTicks(static_cast<std::int32_t>(value));
   }
-  if (const char* cpu = std::getenv("VANTREL_CPU")) {
-    // Read where the vector code is chosen (core/kernels.cpp); checked here.
-    if (!IsKernelSetting(cpu)) {
-      message = std::string("VANTREL_CPU: \"") + ShownValue(cpu) + "\" is none of " + kKernelSettings;
-      return false;
-    }
-  }
+  if (!CheckKernelSetting(message)) return false;
   // Checked now, so that a typing error is not found only when a long session ends.
   if (const char* save = std::getenv("VANTREL_SAVE")) {
     if (*save == '\0') {

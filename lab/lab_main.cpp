@@ -2,12 +2,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "core/kernels.h"
 #include "core/globals.h"
+#include "control/run_driver.h"
 #include "control/world.h"
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
@@ -120,9 +119,8 @@ int main(int argc, char** argv) {
     case ParseResult::kError: return Fail(message, 2);
     case ParseResult::kRun: break;
   }
-  // Read where the vector code is chosen (core/kernels.cpp); a typing error must not go unseen.
-  if (const char* cpu = std::getenv("VANTREL_CPU"); cpu != nullptr && !IsKernelSetting(cpu))
-    return Fail(std::string("VANTREL_CPU: not one of ") + kKernelSettings, 2);
+  // A typing error must not go unseen; said and ended as vantrel says and ends it.
+  if (!CheckKernelSetting(message)) return Fail(message, 1);
   // The header alone lets a sweep write its CSV's first line and check its flags.
   if (options.summaryHeader && !options.summary)
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");

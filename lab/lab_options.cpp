@@ -197,10 +197,11 @@ std::string MakeUsage() {
       "\n"
       "Each flag is given at most once.\n"
       "\n"
-      "Exit status: 0 done; 1 the run failed (graphics mode; writing a file or\n"
-      "standard output, which ends the run with one line naming it); 2 a bad flag,\n"
-      "an output that cannot be written, or a bad --load file; 130 or 143 stopped by\n"
-      "SIGINT or SIGTERM after a whole tick, with every output written.\n";
+      "Exit status: 0 done; 1 the run failed (graphics mode; a bad VANTREL_CPU;\n"
+      "writing a file or standard output, which ends the run with one line naming\n"
+      "it); 2 a bad flag, an output that cannot be written, or a bad --load file;\n"
+      "130 or 143 stopped by SIGINT or SIGTERM after a whole tick, with every\n"
+      "output written.\n";
   return usage;
 }
 
