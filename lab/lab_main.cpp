@@ -179,6 +179,11 @@ int main(int argc, char** argv) {
                             : RunLabStretches(from, options.ticks, noStop);
   }();
   progress.Clear();
+  // A world that died out between two rows ends its series with a row of the
+  // tick it stopped at, so that a chart of it reaches its end.
+  if (csv.IsOpen() && !csvFailed && population == 0 && run.ticksRun != start && run.ticksRun % options.every != 0 &&
+      !WriteRow(csv, run.ticksRun, message))
+    csvFailed = true;
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);
