@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "control/run_driver.h"
+#include "control/setting_check.h"
 #include "control/world.h"
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"

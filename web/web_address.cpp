@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/parameters.h"
 #include "control/run_driver.h"
+#include "control/setting_check.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 
