@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "core/world_parameters.h"
 #include "snapshot/snapshot.h"
@@ -11,10 +10,6 @@
 // and VANTREL_PANEL; false with a one-line message naming the setting when one
 // is invalid.
 bool ReadSettings(std::string& message);
-// A setting's value as one line of a message may show it: control characters
-// escaped, so that a newline or an escape sequence in it cannot move the
-// cursor or recolour the line.
-std::string ShownValue(std::string_view value);
 // Seeds the random source, asks the dialog's questions and starts the world
 // they describe; when graphics mode cannot be entered the program ends with
 // exit code 1. Returns the parameters of the world it started.

@@ -1,13 +1,12 @@
 // The settings: environment variables read and checked once at program start.
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "core/kernels.h"
 #include "core/globals.h"
 #include "control/run_driver.h"
+#include "control/setting_check.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/panel.h"
@@ -24,25 +23,6 @@ bool ParseDecimal(const char* text, std::uint64_t lo, std::uint64_t hi, std::uin
 }
 
 }  // namespace
-
-std::string ShownValue(std::string_view value) {
-  std::string shown;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\\') shown += "\\\\";
-    else if (byte == '\n') shown += "\\n";
-    else if (byte == '\t') shown += "\\t";
-    else if (byte == '\r') shown += "\\r";
-    else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
 
 bool ReadSettings(std::string& message) {
   // What an unset variable means; the settings are read whole each time.
@@ -78,13 +58,7 @@ bool ReadSettings(std::string& message) {
     }
     PaceTicks(static_cast<std::int32_t>(value));
   }
-  if (const char* cpu = std::getenv("VANTREL_CPU")) {
-    // Read where the vector code is chosen (core/kernels.cpp); checked here.
-    if (!IsKernelSetting(cpu)) {
-      message = std::string("VANTREL_CPU: \"") + ShownValue(cpu) + "\" is none of " + kKernelSettings;
-      return false;
-    }
-  }
+  if (!CheckKernelSetting(message)) return false;
   // Checked now, so that a typing error is not found only when a long session ends.
   if (const char* save = std::getenv("VANTREL_SAVE")) {
     if (*save == '\0') {

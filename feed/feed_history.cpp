@@ -13,6 +13,7 @@ namespace {
 using feed::state;
 
 std::int64_t nextSampleTick = 0;
+std::int64_t historyFrom = 0;  // the tick of the history's first sample
 
 // Between two ticks every pixel of page 0 that is neither empty nor food lies
 // under a bug's square: a bug paints only its own square, erases its old one
@@ -182,7 +183,7 @@ void ClearHistory(std::int64_t fromTick) {
   state.run.count = 0;
   state.run.width = kRecentEvery;
   state.run.fromTick = fromTick / kRecentEvery * kRecentEvery;
-  nextSampleTick = fromTick;
+  nextSampleTick = historyFrom = fromTick;
 }
 
 void AddSample(const FeedSample& s) {
@@ -206,7 +207,9 @@ void AddSample(const FeedSample& s) {
 
 // The bucket that holds the tick is made again from the samples of it still
 // in the recent stretch; one wider than that stretch keeps only its first
-// sample's part of the band beyond it.
+// sample's part of the band beyond it. The world stands at the tick, so a
+// sample of it that the recent stretch no longer holds is taken again: the
+// new branch's history goes on from its own first tick.
 void CutHistoryAfter(std::int64_t tick) {
   FeedRecent& recent = state.recent;
   while (recent.count > 0 && RecentSample(recent.count - 1).tick > tick) --recent.count;
@@ -219,6 +222,12 @@ void CutHistoryAfter(std::int64_t tick) {
     if (s.tick > last.first.tick && s.tick <= tick) Widen(last, s);
   }
   nextSampleTick = (tick / kRecentEvery + 1) * kRecentEvery;
+  const bool sampled = tick == historyFrom || tick % kRecentEvery == 0;
+  if (sampled && (recent.count == 0 || RecentSample(recent.count - 1).tick != tick)) {
+    FeedSample s;
+    TakeSample(s);
+    AddSample(s);
+  }
 }
 
 std::int64_t NextSampleTick() { return nextSampleTick; }

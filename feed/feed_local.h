@@ -25,7 +25,8 @@ std::int32_t FoodNow();
 void StartFoodCount();
 void ClearHistory(std::int64_t fromTick);
 void AddSample(const FeedSample& sample);
-// Forgets every sample after tick (a new branch starts there).
+// Forgets every sample after tick, where the world stands (a new branch
+// starts there); the tick's own sample stays or is taken again.
 void CutHistoryAfter(std::int64_t tick);
 std::int64_t NextSampleTick();
 

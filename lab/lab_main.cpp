@@ -2,12 +2,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "core/kernels.h"
 #include "core/globals.h"
+#include "control/setting_check.h"
 #include "control/world.h"
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
@@ -127,9 +126,8 @@ int main(int argc, char** argv) {
     case ParseResult::kError: return Fail(message, 2);
     case ParseResult::kRun: break;
   }
-  // Read where the vector code is chosen (core/kernels.cpp); a typing error must not go unseen.
-  if (const char* cpu = std::getenv("VANTREL_CPU"); cpu != nullptr && !IsKernelSetting(cpu))
-    return Fail(std::string("VANTREL_CPU: not one of ") + kKernelSettings, 2);
+  // A typing error must not go unseen; said and ended as vantrel says and ends it.
+  if (!CheckKernelSetting(message)) return Fail(message, 1);
   // The header alone lets a sweep write its CSV's first line and check its flags.
   if (options.summaryHeader && !options.summary)
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
@@ -191,6 +189,11 @@ int main(int argc, char** argv) {
                             : RunLabStretches(from, options.ticks, noStop);
   }();
   progress.Clear();
+  // A world that died out between two rows ends its series with a row of the
+  // tick it stopped at, so that a chart of it reaches its end.
+  if (csv.IsOpen() && !csvFailed && population == 0 && run.ticksRun != start && run.ticksRun % options.every != 0 &&
+      !WriteRow(csv, run.ticksRun, message))
+    csvFailed = true;
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);

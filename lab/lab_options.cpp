@@ -160,7 +160,8 @@ std::string MakeUsage() {
       "                    probabilities every K ticks (columns tick, population,\n"
       "                    totalFissions, totalDied, currentGeneration, extinctions,\n"
       "                    food, gene1..gene6, turn0..turn5; means empty when no bug\n"
-      "                    is alive); every row is written whole\n"
+      "                    is alive), and at the tick a --restart world dies out;\n"
+      "                    every row is written whole\n"
       "  --every K         the CSV interval in ticks (default 100)\n"
       "  --png FILE        write page 0 as a PNG at the end\n"
       "  --png-every K DIR write page 0 as DIR/frame-000000.png at tick 0, then the\n"
@@ -200,11 +201,11 @@ std::string MakeUsage() {
       "\n"
       "Each flag is given at most once.\n"
       "\n"
-      "Exit status: 0 done; 1 the run failed (graphics mode; writing a file or\n"
-      "standard output, which ends the run with one line naming it); 2 a bad flag,\n"
-      "an output that cannot be written (a numbered file's name taken too), or a bad\n"
-      "--load file; 130 or 143 stopped by SIGINT or SIGTERM after a whole tick, with\n"
-      "every output written.\n";
+      "Exit status: 0 done; 1 the run failed (graphics mode; a bad VANTREL_CPU;\n"
+      "writing a file or standard output, which ends the run with one line naming\n"
+      "it); 2 a bad flag, an output that cannot be written (a numbered file's name\n"
+      "taken too), or a bad --load file; 130 or 143 stopped by SIGINT or SIGTERM\n"
+      "after a whole tick, with every output written.\n";
   return usage;
 }
 

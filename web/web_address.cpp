@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/parameters.h"
 #include "control/run_driver.h"
+#include "control/setting_check.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 
@@ -57,6 +58,17 @@ bool Taken(std::string_view key, bool lab) {
   return IsSetting(key) || Answer(key) != nullptr;
 }
 
+// A key or value as the page wrote it: \\ is a backslash and \0 a NUL; any
+// other backslash stands for itself.
+std::string HandedOver(const char* argument) {
+  std::string text;
+  for (const char* c = argument; *c != '\0'; ++c) {
+    if (*c == '\\' && (c[1] == '\\' || c[1] == '0')) text += *++c == '0' ? '\0' : '\\';
+    else text += *c;
+  }
+  return text;
+}
+
 // The lab's rule for a whole number: the whole value read as one, in range.
 bool Whole(const std::string& text, long long lo, long long hi, long long& value) {
   const char* end = text.data() + text.size();
@@ -88,6 +100,16 @@ class Reader {
                         " does not take; it takes " + (lab ? kLabKeys : kPageKeys) + ".",
                     2);
     }
+    return true;
+  }
+
+  // No value may hold a NUL, which the environment and the desktop's flags
+  // could never carry: checked before the settings reach the environment,
+  // which would read such a value only up to it.
+  bool CheckNoNul(const std::vector<Pair>& pairs, int code) {
+    for (const Pair& pair : pairs)
+      if (pair.value.find('\0') != std::string::npos)
+        return Fail(Named(pair.key) + ": \"" + ShownValue(pair.value) + "\" holds a NUL character (%00)", code);
     return true;
   }
 
@@ -168,11 +190,12 @@ bool ReadWebStart(int argc, char** argv, WebStart& start, std::string& message, 
   Reader reader(message, exitCode);
   if ((argc - first) % 2 != 0) return reader.Fail("the page gave the program a key without a value", 2);
   std::vector<Pair> pairs;
-  for (int i = first; i < argc; i += 2) pairs.push_back({argv[i], argv[i + 1]});
+  for (int i = first; i < argc; i += 2) pairs.push_back({HandedOver(argv[i]), HandedOver(argv[i + 1])});
   bool lab = false;
   for (const Pair& pair : pairs) lab |= start.kind != WebStart::Kind::kFile && pair.key == "ticks";
   const int code = lab ? 2 : 1;
-  if (!reader.CheckKeys(pairs, lab, start.kind == WebStart::Kind::kFile) || !reader.ApplySettings(pairs, code))
+  if (!reader.CheckKeys(pairs, lab, start.kind == WebStart::Kind::kFile) || !reader.CheckNoNul(pairs, code) ||
+      !reader.ApplySettings(pairs, code))
     return false;
 
   WorldParameters world = DefaultWorldParameters();

@@ -24,8 +24,10 @@ struct WebStart {
 
 // argv as the page calls the program: "--load FILE" first for a world file,
 // then the address's keys and values, one argument each, in the address's
-// order. Applies the settings (seed, adapter, tps) as the environment's are
-// applied and fills start; false with one line saying what is wrong and the
-// exit code, 2 for a key the page does not take, 1 for a bad value (2 in a
-// lab run, as vantrel-lab's).
+// order, each with its backslashes doubled and its NULs written \0 (an
+// argument cannot hold a NUL, and a key or value cut short at one would be
+// taken for another). Applies the settings (seed, adapter, tps) as the
+// environment's are applied and fills start; false with one line saying what
+// is wrong and the exit code, 2 for a key the page does not take, 1 for a bad value (2 in a
+// lab run, as vantrel-lab's); a value that holds a NUL is a bad one.
 bool ReadWebStart(int argc, char** argv, WebStart& start, std::string& message, int& exitCode);

@@ -104,6 +104,42 @@ if [ $status -ne 1 ] || ! grep -q '^vantrel: missing.world: ' "$work/load.log"; 
 fi
 echo "ok       ./run --load missing.world: $(grep '^vantrel: ' "$work/load.log")"
 
+# ./run starts vantrel where it was called from: a world file named from
+# another folder is read there, and the file it writes lands there, not in the
+# clone. SDL's offscreen window needs no display; TERM ends vantrel, which
+# keeps its world (VANTREL_SAVE) as it ends.
+elsewhere=$work/elsewhere
+mkdir -p "$elsewhere"
+"$VANTREL_BIN/vantrel-lab" --seed 3 --ticks 100 --save "$elsewhere/here.world" >/dev/null
+(cd "$elsewhere" && exec env "${clean_env[@]}" -u TEST_ARTIFACTS -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen \
+  VANTREL_PANEL=off VANTREL_TPS=1000 VANTREL_SAVE=kept.world "$clone/run" --load here.world </dev/null \
+  >"$work/elsewhere.log" 2>&1) &
+run_pid=$!
+# ./run's own process becomes vantrel (exec) once the clone is built.
+deadline=$((SECONDS + 120))
+program=$(readlink -f "$clone/build/vantrel")
+until [ "$(readlink "/proc/$run_pid/exe" 2>/dev/null)" = "$program" ]; do
+  if ! kill -0 "$run_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
+    kill "$run_pid" 2>/dev/null || true
+    cat "$work/elsewhere.log"
+    echo "FAIL: ./run --load here.world from another folder never started vantrel, or it ended at once"
+    exit 1
+  fi
+  sleep 0.1
+done
+sleep 1
+kill -TERM "$run_pid"
+status=0
+wait "$run_pid" || status=$?
+summary=$("$VANTREL_BIN/vantrel-lab" --load "$elsewhere/kept.world" --ticks 0 --summary 2>&1) || summary=""
+if [ $status -ne 0 ] || [ -z "$summary" ] || [ -e "$clone/kept.world" ]; then
+  cat "$work/elsewhere.log"
+  echo "FAIL: ./run --load here.world from another folder: status $status, kept.world there: ${summary:-none}," \
+    "in the clone: $([ -e "$clone/kept.world" ] && echo yes || echo no)"
+  exit 1
+fi
+echo "ok       ./run --load here.world from another folder read it and kept the world there: $summary"
+
 if python3 "$here/readme_examples.py" "$clone/README.md" "$clone"; then
   rm -rf "$clone"
 else

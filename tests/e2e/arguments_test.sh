@@ -44,6 +44,21 @@ env DISPLAY=$E2E_UNREACHABLE_DISPLAY "$vantrel" </ >"$E2E_ART/out.txt" 2>"$E2E_A
 [ "$(cat "$E2E_ART/err.txt")" = "vantrel: cannot read standard input: Is a directory" ] ||
   e2e_fail "standard input a directory: stderr \"$(cat "$E2E_ART/err.txt")\""
 
+# VANTREL_CPU, which both programs read: a value that names no level is
+# refused by each in the same line, with the same exit code.
+for cpu in avx3 AVX2 "" $'sse2\n'; do
+  line="VANTREL_CPU: \"${cpu//$'\n'/\\n}\" is none of reference, plain, sse2, avx2, avx512, auto"
+  for program in vantrel vantrel-lab; do
+    args=()
+    [ "$program" = vantrel ] || args=(--seed 1 --ticks 1)
+    got=0
+    env -u DISPLAY VANTREL_CPU="$cpu" "$VANTREL_BIN/$program" "${args[@]}" </dev/null >/dev/null \
+      2>"$E2E_ART/err.txt" || got=$?
+    [ "$got" -eq 1 ] && [ "$(cat "$E2E_ART/err.txt")" = "$program: $line" ] ||
+      e2e_fail "$program with VANTREL_CPU=\"$cpu\": exit $got, stderr \"$(cat -v "$E2E_ART/err.txt")\""
+  done
+done
+
 # A bad setting's value is shown with its control characters escaped.
 got=0
 env -u DISPLAY VANTREL_ADAPTER=$'vga\n\e[2J' "$vantrel" </dev/null 2>"$E2E_ART/err.txt" || got=$?

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -384,8 +385,50 @@ TEST(PanelFeed, ALiveChangeBranchesTheWorldAndIsMadeAgainOnReplay) {
   RefreshFeed();
   EXPECT_EQ(Feed().timeline.frontierTick, 6000);
   EXPECT_EQ(Feed().timeline.changeCount, 2);
-  EXPECT_LE(Recent(Feed().recent.count - 1).tick, 6000);
-  EXPECT_LE(Feed().run.fromTick + (Feed().run.count - 1) * Feed().run.width, 6000);
+  EXPECT_EQ(Recent(Feed().recent.count - 1).tick, 6000);
+  EXPECT_EQ(Feed().run.fromTick + (Feed().run.count - 1) * Feed().run.width, 6000);
+}
+
+// A branch on a sample tick keeps that tick's sample, also where the recent
+// stretch no longer reaches back to it: the recent chart, the export and the
+// band rebuilt there hold it, and the samples go on from it every kRecentEvery.
+TEST(PanelFeed, ABranchOnASampleTickKeepsItsSampleBeyondTheRecentStretch) {
+  constexpr std::int64_t kBranch = 20100;  // inside a bucket of 400, long out of the recent stretch
+  FeedWorld w(Lively());
+  std::vector<FeedSample> before;  // the samples of ticks kBranch - 100 and kBranch
+  for (std::int64_t t = 1; t <= 150000; ++t) {
+    w.Tick();
+    if (t == kBranch - kRecentEvery || t == kBranch) before.push_back(Recent(Feed().recent.count - 1));
+  }
+  ASSERT_EQ(Feed().run.width, 400);
+  ASSERT_GT(Recent(0).tick, kBranch);
+  ASSERT_GT(before[1].population, 0);
+  FeedGoToTick(kBranch);
+  TakeFeedRequests();
+  FeedChangeReplenishment(50, 10, 70);
+  TakeFeedRequests();
+  ASSERT_EQ(Feed().recent.count, 1);
+  EXPECT_EQ(Recent(0).tick, kBranch);
+  EXPECT_EQ(Recent(0).population, before[1].population);
+  EXPECT_EQ(Recent(0).food, before[1].food);
+  w.Ticks(300);
+  ASSERT_EQ(Feed().recent.count, 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Recent(i).tick, kBranch + i * kRecentEvery) << i;
+  // The bucket of ticks 20,000 to 20,399 (the one before 20,400's): its first
+  // sample, the branch's, and the new branch's next two.
+  const FeedRun& r = Feed().run;
+  ASSERT_EQ(r.fromTick + (r.count - 2) * r.width, 20000);
+  const FeedBucket& b = r.buckets[r.count - 2];
+  EXPECT_EQ(b.first.tick, 20000);
+  int low = b.first.population, high = b.first.population, foodLow = b.first.food, foodHigh = b.first.food;
+  for (int i = 0; i < 3; ++i) {
+    low = std::min(low, Recent(i).population), high = std::max(high, Recent(i).population);
+    foodLow = std::min(foodLow, Recent(i).food), foodHigh = std::max(foodHigh, Recent(i).food);
+  }
+  EXPECT_EQ(b.populationLow, low);
+  EXPECT_EQ(b.populationHigh, high);
+  EXPECT_EQ(b.foodLow, foodLow);
+  EXPECT_EQ(b.foodHigh, foodHigh);
 }
 
 // ---------------------------------------------------------------- the inspected bug

@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, GoldenAtLevel,
 
 TEST(LabLevels, AnUnknownLevelIsRefused) {
   const LabOutput out = RunLab("--seed 3 --ticks 10 --dump", "VANTREL_CPU=avx3");
-  EXPECT_EQ(out.status, 2);
-  EXPECT_EQ(out.text, "vantrel-lab: VANTREL_CPU: not one of reference, plain, sse2, avx2, avx512, auto\n");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.text, "vantrel-lab: VANTREL_CPU: \"avx3\" is none of reference, plain, sse2, avx2, avx512, auto\n");
 }
 
 }  // namespace

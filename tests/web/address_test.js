@@ -22,6 +22,15 @@ test('ABadAddressIsRefusedInOneLineNamingItsKey', async () => {
     // What once ran seed 4 while the page said seed 3, and outputs slipped in as values.
     ['ticks=2000&seed=3%0A--seed%0A4', 2, 'seed= in the address: "3\\n--seed\\n4" is not a whole number 0..4294967295'],
     ['ticks=2000&bugs=5%0A--save%0Ax.world', 2, 'bugs= in the address: "5\\n--save\\nx.world" is not a whole number 1..100'],
+    // A NUL once cut a value short, and the world of the part before it ran.
+    ['ticks=2000&seed=3%00%0A--seed%0A4', 2, 'seed= in the address: "3\\x00\\n--seed\\n4" holds a NUL character (%00)'],
+    [`seed=3&${answers}&adapter=cga%00vga`, 1, 'adapter= in the address: "cga\\x00vga" holds a NUL character (%00)'],
+    [`seed=3&${answers.replace('bugs=20', 'bugs=20%00000')}`, 1, 'bugs= in the address: "20\\x00000" holds a NUL character (%00)'],
+    [`seed=3%00&${answers}`, 1, 'seed= in the address: "3\\x00" holds a NUL character (%00)'],
+    ['ticks%00=10&seed=3', 2, 'The address names "ticks\\x00", which this page does not take; it takes seed, ' +
+      'adapter and tps, the answers bugs, standard, multiplier, rate, restart and new, and tick (or ticks, for a lab run).'],
+    // A backslash is itself, never the start of a NUL.
+    [`seed=3&${answers.replace('bugs=20', 'bugs=2%5C0')}`, 1, 'bugs= in the address: "2\\\\0" is not a whole number 1..100'],
     ['ticks=10&csv=run.csv', 2, 'The address names "csv", which a lab run (ticks=) does not take; it takes seed, ' +
       'adapter, bugs, standard, multiplier, rate, restart, new and ticks.'],
     ['seed=1&seed=2', 2, 'The address names "seed" twice; give each key once.'],
