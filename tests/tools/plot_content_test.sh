@@ -14,16 +14,6 @@ mkdir -p "$work"
 source "$here/lib.sh"
 
 drawn() { python3 "$here/drawn.py" "$@"; }
-# "x y" for every row of the CSV's columns named $2 and $3, numbers as drawn.py
-# prints them; rows where column $4 is $5, when given.
-pairs() {
-  awk -F, -v x="$2" -v y="$3" -v key="${4:-}" -v want="${5:-}" '
-    function f(v) { return v == "" ? "empty" : sprintf("%.10g", v) }
-    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i
-              if (!(x in at) || !(y in at) || (key != "" && !(key in at))) { print "no column " x ", " y " or " key; exit 1 }
-              next }
-    key == "" || $at[key] == want { print f($at[x]) " " f($at[y]) }' "$1"
-}
 # The legend's texts alone.
 texts_of() { drawn "$@" | cut -f1; }
 

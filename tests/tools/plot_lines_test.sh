@@ -17,13 +17,6 @@ mkdir -p "$work"
 source "$here/lib.sh"
 
 drawn() { python3 "$here/drawn.py" "$@"; }
-# "x y" for every row of the CSV's tick and the column named $2, numbers as drawn.py prints them.
-pairs() {
-  awk -F, -v y="$2" '
-    function f(v) { return v == "" ? "empty" : sprintf("%.10g", v) }
-    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i; if (!(y in at)) { print "no column " y; exit 1 }; next }
-    { print f($1) " " f($at[y]) }' "$1"
-}
 
 # The drawn points ($1) of a line against the rows ($2), both "x y" lines, for a
 # chart $3 pixels wide: the PNG's pixel columns spread over the run's ticks.
@@ -81,7 +74,7 @@ check_chart() {
     read -r panel label column <<<"$entry"
     label=${label//_/ }
     drawn "$work/$name.json" line "$panel" 0 "$label" >"$work/$name.$column.drawn"
-    pairs "$csv" "$column" >"$work/$name.$column.rows"
+    pairs "$csv" tick "$column" >"$work/$name.$column.rows"
     if ((rows <= width)); then
       check "$name: $label is drawn through every row" same "$(cat "$work/$name.$column.drawn")" \
         "$(cat "$work/$name.$column.rows")"
