@@ -1,5 +1,6 @@
 # Shared by the tool tests: counted checks that report every failure and let
-# the script go on, and the closing tally.
+# the script go on, and the closing tally; a CSV's columns as the chart tests
+# compare them with what was drawn.
 passed=0 failed=0
 check() {
   local what=$1
@@ -10,6 +11,17 @@ check() {
     failed=$((failed + 1))
     echo "FAIL: $what" >&2
   fi
+}
+
+# "x y" for every row of the CSV $1's columns named $2 and $3, numbers as
+# tests/tools/drawn.py prints them; rows where column $4 is $5, when given.
+pairs() {
+  awk -F, -v x="$2" -v y="$3" -v key="${4:-}" -v want="${5:-}" '
+    function f(v) { return v == "" ? "empty" : sprintf("%.10g", v) }
+    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i
+              if (!(x in at) || !(y in at) || (key != "" && !(key in at))) { print "no column " x ", " y " or " key; exit 1 }
+              next }
+    key == "" || $at[key] == want { print f($at[x]) " " f($at[y]) }' "$1"
 }
 
 same() { [[ $1 == "$2" ]] || { printf 'got:  %s\nwant: %s\n' "$1" "$2" >&2; return 1; }; }

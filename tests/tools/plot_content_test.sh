@@ -14,16 +14,6 @@ mkdir -p "$work"
 source "$here/lib.sh"
 
 drawn() { python3 "$here/drawn.py" "$@"; }
-# "x y" for every row of the CSV's columns named $2 and $3, numbers as drawn.py
-# prints them; rows where column $4 is $5, when given.
-pairs() {
-  awk -F, -v x="$2" -v y="$3" -v key="${4:-}" -v want="${5:-}" '
-    function f(v) { return v == "" ? "empty" : sprintf("%.10g", v) }
-    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i
-              if (!(x in at) || !(y in at) || (key != "" && !(key in at))) { print "no column " x ", " y " or " key; exit 1 }
-              next }
-    key == "" || $at[key] == want { print f($at[x]) " " f($at[y]) }' "$1"
-}
 # The legend's texts alone.
 texts_of() { drawn "$@" | cut -f1; }
 
@@ -98,7 +88,7 @@ check_run died $'1000300\n1000700\n1001000'
 check_run old $'1000300\n1000700'
 
 # A long run is drawn through fewer points, each still a row of its own column,
-# the lowest and the highest kept.
+# the lowest and the highest kept: two at most for each of the 1200 pixels across.
 long=$work/run-long.csv
 {
   echo "$run_header"
@@ -112,7 +102,7 @@ thinned() {
   got=$(drawn "$work/run-long.json" line "$panel" 0 "$label" | sort -n -k2)
   want=$(pairs "$long" tick "$column" | sort -n -k2)
   [[ -z $(comm -23 <(sort <<<"$got") <(sort <<<"$want")) ]] || { echo "$label: points of no row of $column" >&2; return 1; }
-  (($(wc -l <<<"$got") < 5000 / 10)) || { echo "$label: $(wc -l <<<"$got") points" >&2; return 1; }
+  (($(wc -l <<<"$got") <= 2 * 1200)) || { echo "$label: $(wc -l <<<"$got") points" >&2; return 1; }
   same "$(head -n 1 <<<"$got" | cut -d' ' -f2) $(tail -n 1 <<<"$got" | cut -d' ' -f2)" \
     "$(head -n 1 <<<"$want" | cut -d' ' -f2) $(tail -n 1 <<<"$want" | cut -d' ' -f2)"
 }

@@ -134,21 +134,27 @@ check "every run, there too, had the vector setting given here" same "$(sort "$w
   " 16 plain"
 
 # A stop of the sweep ends its runs on the ssh host too, though they were
-# waiting; nothing of them is left once the sweep has ended.
-out=$work/stopped.csv
+# waiting; nothing of them is left once the sweep has ended. So does timeout,
+# which sends CONT right after its TERM (its KILL, 10 s on, would reach the
+# sweep's own process alone).
 touch "$work/slow"
-"$sweep" --seeds 1-4 --ticks 10 --lab "$noting_lab" --sshlogin "2/$host" --out "$out" \
-  2>"$work/stopped.err" &
-pid=$!
-check "two runs wait on the ssh host" wait_for '[[ -s $work/slow.pids && $(wc -l <"$work/slow.pids") -ge 2 ]]' 30
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-check "the stopped sweep exits 1" same "$status" 1
 # A run killed is gone, or a zombie where nothing reaps the orphans.
 gone() { [[ -z $(xargs -r ps -o stat= -p <"$work/slow.pids" | grep -v '^Z') ]]; }
-check "and its runs on the ssh host end" wait_for gone 15
-xargs -r kill -KILL <"$work/slow.pids" 2>/dev/null || true
+declare -A stopped_by=([term]="" [timeout]="timeout -k 10 5") want_status=([term]=1 [timeout]=124)
+for how in term timeout; do
+  out=$work/stopped-$how.csv
+  : >"$work/slow.pids"
+  ${stopped_by[$how]} "$sweep" --seeds 1-4 --ticks 10 --lab "$noting_lab" --sshlogin "2/$host" --out "$out" \
+    2>"$work/stopped.err" &
+  pid=$!
+  check "two runs wait on the ssh host ($how)" wait_for '[[ $(wc -l <"$work/slow.pids") -ge 2 ]]' 30
+  [[ $how != term ]] || kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  check "the stopped sweep exits ${want_status[$how]} ($how)" same "$status" "${want_status[$how]}"
+  check "and its runs on the ssh host end ($how)" wait_for gone 15
+  xargs -r kill -KILL <"$work/slow.pids" 2>/dev/null || true
+done
 
 check "~/.ssh is as it was" same "$(ls -la --time-style=+%s.%N ~/.ssh 2>&1 || true)" "$home_ssh_before"
 
