@@ -13,8 +13,11 @@
 namespace layout {
 
 // What a field holds, as the page reads it: a number of one of these widths,
-// a NUL-ended text in a char array, or a record with a table of its own.
-enum class Type : std::uint32_t { kBool, kInt8, kInt16, kInt32, kUint32, kInt64, kUint64, kFloat64, kText, kRecord };
+// a NUL-ended text in a char array or behind a pointer (a name in a table),
+// or a record with a table of its own.
+enum class Type : std::uint32_t {
+  kBool, kInt8, kInt16, kInt32, kUint32, kInt64, kUint64, kFloat64, kText, kRecord, kUint8, kUint16, kString
+};
 
 struct Record;
 
@@ -49,12 +52,15 @@ constexpr Type kTypeOf = Type::kRecord;
 template <> inline constexpr Type kTypeOf<bool> = Type::kBool;
 template <> inline constexpr Type kTypeOf<char> = Type::kText;
 template <> inline constexpr Type kTypeOf<std::int8_t> = Type::kInt8;
+template <> inline constexpr Type kTypeOf<std::uint8_t> = Type::kUint8;
 template <> inline constexpr Type kTypeOf<std::int16_t> = Type::kInt16;
+template <> inline constexpr Type kTypeOf<std::uint16_t> = Type::kUint16;
 template <> inline constexpr Type kTypeOf<std::int32_t> = Type::kInt32;
 template <> inline constexpr Type kTypeOf<std::uint32_t> = Type::kUint32;
 template <> inline constexpr Type kTypeOf<std::int64_t> = Type::kInt64;
 template <> inline constexpr Type kTypeOf<std::uint64_t> = Type::kUint64;
 template <> inline constexpr Type kTypeOf<double> = Type::kFloat64;
+template <> inline constexpr Type kTypeOf<const char*> = Type::kString;
 
 // Each record's table, defined in feed_layout.cpp before any table that holds it.
 template <typename R>

@@ -5,7 +5,8 @@
 // are exact (as every tick and count is), as BigInts beyond.
 
 // layout::Type, in its order.
-const kTypes = ['bool', 'int8', 'int16', 'int32', 'uint32', 'int64', 'uint64', 'float64', 'text', 'record'];
+const kTypes = ['bool', 'int8', 'int16', 'int32', 'uint32', 'int64', 'uint64', 'float64', 'text', 'record', 'uint8',
+                'uint16', 'string'];
 // The tables' own rows, in 32-bit words: layout::Field, Record and Root.
 const kFieldWords = 7, kRootWords = 3;
 
@@ -13,24 +14,31 @@ const kLeast = BigInt(Number.MIN_SAFE_INTEGER), kMost = BigInt(Number.MAX_SAFE_I
 const exact = big => (big >= kLeast && big <= kMost ? Number(big) : big);
 const utf8 = new TextDecoder();
 
-// How one element of each type is read at a byte of the memory.
-const kScalars = {
-  bool: (d, at) => d.getUint8(at) !== 0,
-  int8: (d, at) => d.getInt8(at),
-  int16: (d, at) => d.getInt16(at, true),
-  int32: (d, at) => d.getInt32(at, true),
-  uint32: (d, at) => d.getUint32(at, true),
-  int64: (d, at) => exact(d.getBigInt64(at, true)),
-  uint64: (d, at) => exact(d.getBigUint64(at, true)),
-  float64: (d, at) => d.getFloat64(at, true),
-};
-
 // A text of at most count bytes, up to its NUL.
 function textAt(d, at, count) {
   const bytes = new Uint8Array(d.buffer, at, count);
   const end = bytes.indexOf(0);
   return utf8.decode(end < 0 ? bytes : bytes.subarray(0, end));
 }
+
+// How one element of each type is read at a byte of the memory.
+const kScalars = {
+  bool: (d, at) => d.getUint8(at) !== 0,
+  int8: (d, at) => d.getInt8(at),
+  uint8: (d, at) => d.getUint8(at),
+  int16: (d, at) => d.getInt16(at, true),
+  uint16: (d, at) => d.getUint16(at, true),
+  int32: (d, at) => d.getInt32(at, true),
+  uint32: (d, at) => d.getUint32(at, true),
+  int64: (d, at) => exact(d.getBigInt64(at, true)),
+  uint64: (d, at) => exact(d.getBigUint64(at, true)),
+  float64: (d, at) => d.getFloat64(at, true),
+  // A pointer to a text: null for none.
+  string: (d, at) => {
+    const pointer = d.getUint32(at, true);
+    return pointer === 0 ? null : textAt(d, pointer, new Uint8Array(d.buffer, pointer).indexOf(0));
+  },
+};
 
 // A field's reader, (d, base) => its value in the record at base: an element,
 // an array of them (as many as its counter says, when it has one), or a text.

@@ -13,8 +13,12 @@ const { test } = require('node:test');
 const source = process.env.VANTREL_SOURCE || path.resolve(__dirname, '../..');
 const reader = () => import(pathToFileURL(path.join(source, 'web/feed_reader.js')));
 
-const kTypes = { bool: 0, int8: 1, int16: 2, int32: 3, uint32: 4, int64: 5, uint64: 6, float64: 7, text: 8, record: 9 };
-const kWidths = { bool: 1, int8: 1, int16: 2, int32: 4, uint32: 4, int64: 8, uint64: 8, float64: 8, text: 1 };
+const kTypes = {
+  bool: 0, int8: 1, int16: 2, int32: 3, uint32: 4, int64: 5, uint64: 6, float64: 7, text: 8, record: 9, uint8: 10,
+  uint16: 11, string: 12,
+};
+const kWidths = { bool: 1, int8: 1, uint8: 1, int16: 2, uint16: 2, int32: 4, uint32: 4, int64: 8, uint64: 8, float64: 8,
+                  text: 1, string: 4 };
 
 // A program's memory: its tables written as layout::Field (7 words), Record
 // (5) and Root (3) lie, records placed in it, and the module the reader takes.
@@ -53,9 +57,11 @@ function holder() {
   const m = memory();
   const sample = m.record('Sample', 48, [
     { name: 'tick', offset: 0, type: 'int64' }, { name: 'big', offset: 8, type: 'uint64' },
-    { name: 'small', offset: 16, type: 'int8' }, { name: 'mid', offset: 18, type: 'int16' },
-    { name: 'wide', offset: 20, type: 'uint32' }, { name: 'flag', offset: 24, type: 'bool' },
-    { name: 'ratio', offset: 32, type: 'float64' }, { name: 'name', offset: 40, type: 'text', count: 8 },
+    { name: 'small', offset: 16, type: 'int8' }, { name: 'byte', offset: 17, type: 'uint8' },
+    { name: 'mid', offset: 18, type: 'int16' }, { name: 'wide', offset: 20, type: 'uint32' },
+    { name: 'flag', offset: 24, type: 'bool' }, { name: 'half', offset: 26, type: 'uint16' },
+    { name: 'said', offset: 28, type: 'string' }, { name: 'ratio', offset: 32, type: 'float64' },
+    { name: 'name', offset: 40, type: 'text', count: 8 },
   ]);
   const inner = m.record('Inner', 4, [{ name: 'a', offset: 0, type: 'int32' }]);
   const record = m.record('Holder', 208, [
@@ -67,13 +73,17 @@ function holder() {
   const at = m.place(216);  // and a byte past it, which no text of the holder's reaches
   m.module.publish([[m.text('holder'), at, record]]);
   const item = i => at + 8 + 48 * i;
+  const said = m.text('turn 60° left');
   for (let i = 0; i < 4; ++i) {
     m.d.setBigInt64(item(i), BigInt(i * 100), true);
     m.d.setBigUint64(item(i) + 8, 2n ** 40n + BigInt(i), true);
     m.d.setInt8(item(i) + 16, -5);
+    m.d.setUint8(item(i) + 17, 250);
     m.d.setInt16(item(i) + 18, -300, true);
     m.d.setUint32(item(i) + 20, 4000000000, true);
     m.d.setUint8(item(i) + 24, 2);
+    m.d.setUint16(item(i) + 26, 65000, true);
+    m.d.setUint32(item(i) + 28, i === 0 ? said : 0, true);
     m.d.setFloat64(item(i) + 32, 0.1, true);
     m.bytes.set(new TextEncoder().encode('héllo\0'), item(i) + 40);
   }
@@ -90,8 +100,10 @@ test('EveryTypeIsReadAtItsWidthAnd64BitIntegersWhole', async () => {
   m.d.setBigUint64(m.item(1) + 8, 2n ** 64n - 1n, true);
   const [first, second] = feedReader(m.module).read('holder').items;
   assert.deepEqual(first, {
-    tick: 0, big: 2 ** 40, small: -5, mid: -300, wide: 4000000000, flag: true, ratio: 0.1, name: 'héllo',
+    tick: 0, big: 2 ** 40, small: -5, byte: 250, mid: -300, wide: 4000000000, flag: true, half: 65000,
+    said: 'turn 60° left', ratio: 0.1, name: 'héllo',
   });
+  assert.equal(second.said, null, 'no text behind a null pointer');
   assert.equal(second.tick, -(2 ** 40 + 7));
   // Past the exact Numbers, a BigInt rather than a Number rounded.
   assert.equal(second.big, 2n ** 64n - 1n);
