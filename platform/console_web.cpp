@@ -1,4 +1,4 @@
-// The web console: the dialog in the page's text area (web/page.js). A read
+// The web console: the dialog in the page's text area (web/console.js). A read
 // with nothing typed waits for the next line, handing the browser its turn;
 // the page's input never ends.
 #include <emscripten.h>

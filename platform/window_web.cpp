@@ -18,7 +18,7 @@
 #include "platform/polled_clock.h"
 #include "platform/window_layout.h"
 
-// What the page (web/page.js) does for the program.
+// What the page (web/hooks.js) does for the program.
 EM_JS(void, PageOpenScreen, (int width, int height), { Module.page.openScreen(width, height); });
 EM_JS(void, PageCloseScreen, (), { Module.page.closeScreen(); });
 EM_JS(void, PagePresent, (const void* pixels, int bytes), {

@@ -1,6 +1,6 @@
 // The web edition's entry points: the program as the page starts it (from the
 // address's settings and answers, or from a world file the page opened), the
-// page's lab run, and what the page reads of the world between two ticks.
+// page's lab run, and the world's files, dump and adapter between two ticks.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -106,19 +106,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* WebCheckWorldFile(const char* path) 
   return message.c_str();
 }
 
-// The running world as a link carries it, as JSON: its seed, adapter, answers
-// and tick.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* WebWorldState() {
-  static char text[256];
-  RefreshFeed();
-  const FeedReadout& r = Feed().readout;
-  std::snprintf(text, sizeof text,
-                "{\"seed\":%u,\"adapter\":\"%s\",\"bugs\":%d,\"standard\":%d,\"multiplier\":%d,\"rate\":%d,"
-                "\"restart\":%s,\"new\":%d,\"tick\":%lld}",
-                r.seed, AdapterName(graphDriver), r.bugs, r.standard, r.multiplier, r.rate,
-                r.restart ? "true" : "false", r.newCount, static_cast<long long>(r.tick));
-  return text;
-}
+// The adapter of the world on the screen, by its setting name: a link carries
+// it with the readout's seed, answers and tick.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebAdapterName() { return AdapterName(graphDriver); }
 
 // The page's Pause and Resume, as the desktop panel's: a held world runs no
 // tick until it is let go, and answers its keys meanwhile.

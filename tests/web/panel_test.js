@@ -197,6 +197,26 @@ test('AClickOnABugInspectsTheLabsRecordOfItsSlotAlsoZoomed', async () => {
   await page.close();
 });
 
+test('TheReadoutsReadInPlaceAreTheLabsWorld', async () => {
+  const tick = 5000;
+  const page = await browser.open('?' + web.addressOf({ ...lively, tick }));
+  await web.waitWorld(page, tick);
+  await web.waitFor(page, 'the readouts at the held tick', t => window.vantrel.panel()?.readout.tick === t, tick);
+  const dump = web.labDump([...web.flagsOf(lively), '--ticks', String(tick)]);
+  const lab = name => Number(new RegExp(`^${name} (-?\\d+)$`, 'm').exec(dump)[1]);
+  const { readout: r, timeline: t, controls: c } = await feed(page);
+  assert.deepEqual([r.tick, r.population, r.fissions, r.died, r.generation, r.extinctions, r.food],
+                   ['tick', 'population', 'totalFissions', 'totalDied', 'currentGeneration', 'extinctions', 'food'].map(lab));
+  assert.deepEqual([r.seed, r.bugs, r.standard, r.multiplier, r.rate, r.newCount, r.restart, r.screenPixels],
+                   [3, 20, 50, 10, 100, 20, false, 640 * 350]);
+  assert.deepEqual([t.tick, t.frontierTick, t.changes, c.paused], [tick, tick, [], true]);
+  // The 64-bit counts come as Numbers, and are shown as the desktop shows them.
+  assert.ok([r.tick, r.fissions, r.died, r.food].every(Number.isInteger), JSON.stringify(r));
+  const shown = await page.evaluate(() => ['r-tick', 'r-fissions', 'r-died'].map(id => document.getElementById(id).textContent));
+  assert.deepEqual(shown, [r.tick, r.fissions, r.died].map(v => v.toLocaleString('en-US')));
+  await page.close();
+});
+
 test('ALiveChangeOfTheRateGoesOnAsTheLabsBranchedRunAndTheTimelineGoesBack', async () => {
   const tick = 1000;
   const page = await browser.open('?' + web.addressOf({ ...lively, tick }));

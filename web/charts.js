@@ -1,0 +1,188 @@
+// The panel's charts, drawn by uPlot (loaded by the page as it is built):
+// population and food over the whole run (each bucket's band) and the recent
+// stretch, the mean turns stacked over the whole run, and each gene's spread
+// now; all from the feed's history, read in place.
+import { $, reader, setText, thousands } from './shared.js';
+import { pacing } from './feed.js';
+
+const kTurnColours = ['#1b9e77', '#d95f02', '#7570b3', '#e7298a', '#66a61e', '#e6ab02'];
+const kTurnNames = ['ahead', '60 left', '120 left', 'back', '120 right', '60 right'];
+const kPopulation = '#78c8ff';
+const kFood = '#c878ff';
+// The spread's fields (FeedGeneSpread) in the order the chart's series take them.
+const kSpreadFields = ['low', 'lowerQuartile', 'median', 'upperQuartile', 'high', 'mean'];
+const kSpreadNames = ['lowest', 'lower quartile', 'median', 'upper quartile', 'highest', 'mean'];
+// Charts twice a second while the world runs at full speed, four times while it is watched.
+const kChartEveryMs = { running: 500, watched: 250 };
+let charts = null;
+let lastChartMs = -Infinity, chartKey = '';
+
+const chartWidth = () => Math.max(200, Math.floor($('c-population-run').clientWidth || 300));
+// A tick or a value in at most five characters: 950, 12k, 1.2M, as the desktop's charts mark them.
+const short = v => {
+  const a = Math.abs(v);
+  if (a >= 1e6) return (v / 1e6).toFixed(a >= 1e7 ? 0 : 1) + 'M';
+  if (a >= 1e4) return (v / 1e3).toFixed(0) + 'k';
+  if (a >= 1e3) return (v / 1e3).toFixed(1) + 'k';
+  return String(Math.round(v * 100) / 100);
+};
+const marks = (u, splits) => splits.map(short);
+const axes = () => [
+  { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 30, values: marks },
+  { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 48, values: marks },
+];
+const tickSeries = { label: 'tick', value: (u, v) => (v == null ? '' : thousands(v)) };
+const common = (title, height) => ({
+  title, width: chartWidth(), height, scales: { x: { time: false } }, axes: axes(), legend: { live: true },
+  cursor: { drag: { x: false, y: false }, points: { show: false } },
+});
+const chart = (options, series) => new uPlot(options, Array.from({ length: series }, () => []), document.createElement('div'));
+
+const bandChart = (title, colour) => chart({
+  ...common(title, 100),
+  series: [tickSeries, { label: 'lowest', stroke: colour, width: 1, points: { show: false } },
+           { label: 'highest', stroke: colour, width: 1, points: { show: false } }],
+  bands: [{ series: [2, 1], fill: colour + '99' }],
+}, 3);
+
+const lineChart = (title, colour, name) => chart({
+  ...common(title, 100), series: [tickSeries, { label: name, stroke: colour, width: 1, points: { show: false } }],
+}, 2);
+
+// The mean turns stacked from "ahead" up: each series is the sum up to its own, its legend its own share.
+function turnsChart() {
+  const own = (u, v, si, i) => {
+    if (v == null || i == null) return '';
+    const below = si > 1 ? u.data[si - 1][i] : 0;
+    return (v - (below || 0)).toFixed(3);
+  };
+  return chart({
+    ...common('Mean turns, whole run', 130),
+    scales: { x: { time: false }, y: { range: [0, 1] } },
+    series: [tickSeries,
+      ...kTurnNames.map((label, k) => ({ label, stroke: kTurnColours[k], width: 1, value: own, points: { show: false },
+                                          fill: k === 0 ? kTurnColours[0] : undefined })),
+      { label: 'even', stroke: '#ffffffa0', width: 1, dash: [4, 3], points: { show: false }, value: (u, v) => (v == null ? '' : '1/6') }],
+    bands: kTurnColours.slice(1).map((fill, k) => ({ series: [k + 2, k + 1], fill })),
+  }, 8);
+}
+
+// Each gene's spread now: whiskers to the extremes, a box between the quartiles, the median across it.
+const spreadChart = () => chart({
+  ...common('Genes now', 120),
+  scales: { x: { time: false, range: [0.5, 6.5] } },
+  axes: [{ ...axes()[0], splits: () => [1, 2, 3, 4, 5, 6], values: (u, splits) => splits.map(v => 'g' + v) },
+         axes()[1]],
+  series: [{ label: 'gene', value: (u, v) => (v == null ? '' : 'g' + v) },
+    ...kSpreadNames.map(label => ({ label, stroke: '#bbb', paths: () => null, points: { show: false },
+                                     value: (u, v) => (v == null ? '' : label === 'mean' ? v.toFixed(2) : String(v)) }))],
+  hooks: { draw: [drawSpread] },
+}, 7);
+
+function drawSpread(u) {
+  const ctx = u.ctx;
+  const [, low, q1, median, q3, high] = u.data;
+  ctx.save();
+  for (let i = 0; i < u.data[0].length; ++i) {
+    const x = u.valToPos(u.data[0][i], 'x', true);
+    const y = v => u.valToPos(v, 'y', true);
+    const half = 8 * devicePixelRatio;
+    ctx.strokeStyle = '#a0a0a0';
+    ctx.lineWidth = devicePixelRatio;
+    ctx.beginPath();
+    ctx.moveTo(x, y(low[i]));
+    ctx.lineTo(x, y(high[i]));
+    ctx.stroke();
+    ctx.fillStyle = kTurnColours[i];
+    const top = y(q3[i]);
+    ctx.fillRect(x - half, top, 2 * half, Math.max(2, y(q1[i]) - top));
+    ctx.strokeStyle = '#fff';
+    ctx.beginPath();
+    ctx.moveTo(x - half - 1, y(median[i]));
+    ctx.lineTo(x + half + 1, y(median[i]));
+    ctx.stroke();
+  }
+  ctx.restore();
+}
+
+function makeCharts() {
+  charts = {
+    populationRun: bandChart('Population, whole run', kPopulation),
+    populationRecent: lineChart('Population, recent', kPopulation, 'population'),
+    foodRun: bandChart('Food, whole run', kFood),
+    foodRecent: lineChart('Food, recent', kFood, 'food'),
+    turnsRun: turnsChart(),
+    spread: spreadChart(),
+  };
+  const places = { populationRun: 'c-population-run', populationRecent: 'c-population-recent', foodRun: 'c-food-run',
+                   foodRecent: 'c-food-recent', turnsRun: 'c-turns-run', spread: 'c-spread' };
+  for (const [name, made] of Object.entries(charts)) $(places[name]).replaceChildren(made.root);
+}
+
+// ------------------------------------------------------------ the history
+
+// The recent stretch, oldest first, and the whole run's buckets: the columns the charts take.
+function showHistory(recent, run) {
+  const records = reader();
+  const sample = path => records.column('recent', 'samples', path, recent.first, recent.count);
+  const bucket = path => records.column('run', 'buckets', path, 0, run.count);
+  const recentTicks = sample('tick');
+  charts.populationRecent.setData([recentTicks, sample('population')]);
+  charts.foodRecent.setData([recentTicks, sample('food')]);
+  const ticks = Array.from({ length: run.count }, (_, i) => run.fromTick + i * run.width);
+  charts.populationRun.setData([ticks, bucket('populationLow'), bucket('populationHigh')]);
+  charts.foodRun.setData([ticks, bucket('foodLow'), bucket('foodHigh')]);
+  const alive = bucket('first.alive'), turns = bucket('first.turn');
+  const stacked = [ticks];
+  for (let k = 0; k < 6; ++k) {
+    stacked.push(turns.map((turn, i) => {
+      if (!alive[i]) return null;
+      let sum = 0;
+      for (let j = 0; j <= k; ++j) sum += turn[j];
+      return sum;
+    }));
+  }
+  stacked.push(alive.map(a => (a ? 1 / 6 : null)));
+  charts.turnsRun.setData(stacked);
+}
+
+// The genes' spread now, and the legend of the turns: each turn's colour and its mean now.
+function showNow(r) {
+  const columns = [[1, 2, 3, 4, 5, 6], [], [], [], [], [], []];
+  for (const s of r.spread) kSpreadFields.forEach((field, j) => columns[j + 1].push(r.alive ? s[field] : null));
+  charts.spread.setData(columns);
+  const genes = r.alive ? `Genes now, ${Math.min(...r.spread.map(s => s.low))}..${Math.max(...r.spread.map(s => s.high))}`
+                        : 'Genes now: no bug lives';
+  setText(charts.spread.root.querySelector('.u-title'), genes);
+  const legend = $('c-turns-now');
+  if (legend.childElementCount === 0) {
+    for (let k = 0; k < 6; ++k) {
+      const item = document.createElement('span');
+      item.innerHTML = `<span class="swatch" style="background:${kTurnColours[k]}"></span><span></span>`;
+      legend.append(item);
+    }
+  }
+  for (let k = 0; k < 6; ++k)
+    setText(legend.children[k].lastChild, r.alive ? `${kTurnNames[k]} ${r.turn[k].toFixed(3)} now` : kTurnNames[k]);
+}
+
+// The charts' data from the feed's arrays, when a sample has come (or the world moved);
+// force: at once (after a click).
+export function showCharts(feed, now, force) {
+  const r = feed.readout;
+  if (!charts) makeCharts();
+  const recent = reader().read('recent', ['samples']), run = reader().read('run', ['buckets']);
+  const key = [recent.first, recent.count, run.count, run.width, r.worldSerial, r.tick].join();
+  if (key === chartKey || (!force && now - lastChartMs < kChartEveryMs[pacing(feed)])) return;
+  chartKey = key;
+  lastChartMs = now;
+  showHistory(recent, run);
+  showNow(r);
+}
+
+// A new screen: the charts are drawn afresh.
+export function forgetCharts() { chartKey = ''; }
+
+// What each chart was given, as plain arrays: [x, series...].
+export const chartData = () => (charts ? Object.fromEntries(Object.entries(charts).map(([name, u]) =>
+  [name, u.data.map(column => Array.from(column))])) : null);
