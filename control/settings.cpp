@@ -8,10 +8,10 @@
 #include "core/kernels.h"
 #include "core/globals.h"
 #include "control/run_driver.h"
+#include "platform/adapters.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/panel.h"
-#include "platform/video.h"
 
 namespace {
 

@@ -7,20 +7,10 @@
 #include <string>
 #include <string_view>
 
-// Driver numbers as detection reports them.
-constexpr std::int16_t kCga = 1, kMcga = 2, kEga = 3, kEga64 = 4, kEgaMono = 5,
-                       kIbm8514 = 6, kHercMono = 7, kAtt400 = 8, kVga = 9, kPc3270 = 10;
-constexpr std::int16_t kNoAdapter = -2;
+#include "platform/adapters.h"
 
 // World start: chooses the adapter that DetectGraph reports (the emulated hardware).
 void SelectAdapter(std::int16_t driver);
-// Settings and the lab's flags: an adapter by its setting name ("vga", "cga",
-// ..., "none"); false for an unknown name.
-bool AdapterByName(std::string_view name, std::int16_t& driver);
-// Reports: the setting name of a driver number ("vga"), "none" for no adapter.
-const char* AdapterName(std::int16_t driver);
-// The accepted adapter names, for messages: "cga, mcga, ..., none".
-const char* AdapterNameList();
 
 // Display set-up: the selected adapter's driver number and its default mode.
 void DetectGraph(std::int16_t& driver, std::int16_t& mode);
