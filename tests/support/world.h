@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/display_setup.h"
+#include "control/display_setup.h"
 #include "control/world.h"
 #include "core/globals.h"
 #include "core/random.h"
