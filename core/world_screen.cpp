@@ -1,7 +1,7 @@
 // The screen a world gets on each adapter: its mode and its two colours.
 #include "core/world_screen.h"
 
-#include "platform/video.h"
+#include "platform/adapters.h"
 
 std::int16_t WorldMode(std::int16_t driver, std::int16_t detected) {
   switch (driver) {

@@ -1,6 +1,7 @@
-// The emulated adapters by number and by name: the driver numbers a world's
-// parameters and its file record, and the names the settings and flags take.
-// The graphics door (video.h) offers them too; the ground includes only this.
+// The emulated adapters by number and by name, and their modes as a table:
+// the driver numbers a world's parameters and its file record, the names the
+// settings and flags take, and each mode's size, without entering it. The
+// graphics door (video.h) offers them too; the ground includes only this.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +19,14 @@ bool AdapterByName(std::string_view name, std::int16_t& driver);
 const char* AdapterName(std::int16_t driver);
 // The accepted adapter names, for messages: "cga, mcga, ..., none".
 const char* AdapterNameList();
+
+// The size and colours of a driver's mode, without entering it: the screen a
+// world gets (core/world_screen.h), which the world file's reader checks a
+// saved screen against.
+struct ModeGeometry {
+  std::int16_t width, height, maxColor;
+};
+// False when the driver lacks the mode. DetectedMode gives the mode that
+// DetectGraph would report for a driver.
+bool DescribeMode(std::int16_t driver, std::int16_t mode, ModeGeometry& geometry);
+std::int16_t DetectedMode(std::int16_t driver);

@@ -62,16 +62,6 @@ std::int16_t VisualPage();
 // their empty pixels afresh.
 void RestorePages(const std::uint8_t* page0, const std::uint8_t* page1);
 
-// The size and colours of a driver's mode, without entering it: the display
-// set-up and the world file's reader check a saved screen against them.
-struct ModeGeometry {
-  std::int16_t width, height, maxColor;
-};
-// False when the driver lacks the mode. DetectedMode gives the mode that
-// DetectGraph would report for a driver.
-bool DescribeMode(std::int16_t driver, std::int16_t mode, ModeGeometry& geometry);
-std::int16_t DetectedMode(std::int16_t driver);
-
 // Set-up: the fixed part of the window's title (the platform appends the
 // measured speed); no effect without a window.
 void SetWindowCaption(std::string_view caption);
