@@ -95,7 +95,7 @@ void FillOccupied() {
 class Replenish : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnterWorld(kCga);  // 64000 pixels keep searches for one hole short
+    ASSERT_TRUE(EnterWorld(kCga));  // 64000 pixels keep searches for one hole short
     ASSERT_NE(foodColor, bugColor);
   }
 };
@@ -140,7 +140,7 @@ TEST_F(Replenish, EveryAttemptTakesThreeDrawsAlsoOnOccupiedSpotsAndADiagonalNeig
 TEST_F(Replenish, WithNoFoodAroundAnEmptySpotIsTakenOnlyOnARealDrawOfPointNineOrMore) {
   // A blank screen without food: every spot is empty, and the first attempt
   // whose real draw reaches 0.9 settles. The seed has a few refused attempts first.
-  EnterWorld(kVga);
+  ASSERT_TRUE(EnterWorld(kVga));
   std::uint32_t seed = 0;
   Attempt settled{};
   do {
@@ -200,7 +200,7 @@ TEST_F(Replenish, AFullScreenEndsTheCallAtOnce) {
 TEST(ReplenishOnTwoColours, BacteriaGatherAroundTheBugsBodies) {
   // Food and bodies share one colour, so a spot next to a body touches "food".
   // A seed is chosen whose bacterium settles next to a body on a draw below 0.9.
-  EnterWorld(kHercMono);
+  ASSERT_TRUE(EnterWorld(kHercMono));
   ASSERT_EQ(foodColor, bugColor);
   BugTable table;
   for (int i = 0; i < 100; ++i)

@@ -57,11 +57,12 @@ std::vector<std::uint8_t> Read(const std::string& path) {
   return buffer;
 }
 
-void MakeFile(const std::string& path, const char* text = "x") {
+[[nodiscard]] ::testing::AssertionResult MakeFile(const std::string& path, const char* text = "x") {
   std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr) << path;
+  if (f == nullptr) return ::testing::AssertionFailure() << "cannot make " << path;
   std::fputs(text, f);
   std::fclose(f);
+  return ::testing::AssertionSuccess();
 }
 
 // Root may write anywhere; a test of a refused write runs as nobody instead.
@@ -167,7 +168,7 @@ TEST_P(FileWrites, FullDiskLeavesTheOldFileAndNoTemporary) {
 TEST_P(FileWrites, KilledWriterLeavesNothingTheNextWriteDoesNotRemove) {
   ScratchDirectory dir;
   const std::string path = dir / "world";
-  MakeFile(path, "old");  // not written here: this process's own first write would look for leftovers
+  ASSERT_TRUE(MakeFile(path, "old"));  // not written here: this process's own first write would look for leftovers
   EXPECT_EXIT(
       {
         ForceNamedTemporaryFiles(GetParam());
@@ -195,7 +196,7 @@ TEST_P(FileWrites, LinkIsFollowedAndKept) {
   ScratchDirectory dir;
   ASSERT_EQ(mkdir((dir / "kept").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((dir / "links").c_str(), 0755), 0);
-  MakeFile(dir / "kept/world", "old");
+  ASSERT_TRUE(MakeFile(dir / "kept/world", "old"));
   ASSERT_EQ(symlink("../kept/world", (dir / "links/to-world").c_str()), 0);
   ASSERT_EQ(symlink("to-world", (dir / "links/to-link").c_str()), 0);
   ASSERT_EQ(symlink("../kept/new", (dir / "links/to-new").c_str()), 0);
@@ -225,15 +226,15 @@ TEST(Files, DeviceIsNotReplaced) {
 // writes, not a name merely like one, not a link of that name.
 TEST(Files, OnlyAbandonedTemporaryFilesAreRemoved) {
   ScratchDirectory dir;
-  MakeFile(dir / "a.world.saving.Ab3dE9");  // left by a killed writer
-  MakeFile(dir / "b.world.saving.Live01");
+  ASSERT_TRUE(MakeFile(dir / "a.world.saving.Ab3dE9"));  // left by a killed writer
+  ASSERT_TRUE(MakeFile(dir / "b.world.saving.Live01"));
   const int held = open((dir / "b.world.saving.Live01").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);  // as its writer holds it
   const std::vector<std::string> others = {"c.world.saving.short", "d.world.saving.not-ok", "e.world.backup",
                                            ".saving.Ab3dE9", "f.world.saving.Ab3dE9x"};
-  for (const std::string& name : others) MakeFile(dir / name);
-  MakeFile(dir / "outside");
+  for (const std::string& name : others) ASSERT_TRUE(MakeFile(dir / name));
+  ASSERT_TRUE(MakeFile(dir / "outside"));
   ASSERT_EQ(symlink("outside", (dir / "g.world.saving.Link01").c_str()), 0);
   EXPECT_EXIT(WriteInAnotherProcess(dir / "new.world", false), testing::ExitedWithCode(0), "");
   close(held);
@@ -259,7 +260,7 @@ TEST(Files, LinkLoopIsRefusedWithOneLine) {
 // What the check says is what the write would meet.
 TEST(Files, CheckTellsWhatAWriteWouldMeet) {
   ScratchDirectory dir;
-  MakeFile(dir / "file");
+  ASSERT_TRUE(MakeFile(dir / "file"));
   ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
   ASSERT_EQ(symlink("sub", (dir / "to-sub").c_str()), 0);
   ASSERT_EQ(symlink("gone/x", (dir / "to-gone").c_str()), 0);
@@ -336,8 +337,8 @@ TEST(Files, ReadSeesAFileLongerThanTheRoom) {
 // One file by every spelling, whether it exists yet or not; two files never.
 TEST(Files, IdentityIsTheFileNotItsSpelling) {
   ScratchDirectory dir;
-  MakeFile(dir / "x");
-  MakeFile(dir / "y");
+  ASSERT_TRUE(MakeFile(dir / "x"));
+  ASSERT_TRUE(MakeFile(dir / "y"));
   ASSERT_EQ(mkdir((dir / "d").c_str(), 0755), 0);
   ASSERT_EQ(symlink("d", (dir / "to-d").c_str()), 0);
   ASSERT_EQ(symlink("x", (dir / "to-x").c_str()), 0);

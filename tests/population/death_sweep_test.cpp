@@ -21,7 +21,7 @@ namespace {
 class DeathSweep : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnterWorld(kVga, 40);
+    ASSERT_TRUE(EnterWorld(kVga, 40));
     restartIfAllDie = false;
     newCreatureCount = 7;
     totalDied = 3;

@@ -20,7 +20,7 @@ class Tick : public ::testing::Test {
   static constexpr std::uint32_t kSeed = 12;
 
   void SetUp() override {
-    EnterWorld(kVga, kSeed);
+    ASSERT_TRUE(EnterWorld(kVga, kSeed));
     // Standard 1 and multiplier 1: with two bugs or more the count is 0, so the
     // blank screen stays free of food and a tick takes one draw for the rate.
     replenishStandard = 1;
