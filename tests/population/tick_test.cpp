@@ -113,24 +113,22 @@ TEST_P(TickFissionDraws, AFissionTakesSixDrawsInOrderAfterTheParentsMove) {
   ASSERT_EQ(population, 3);
   const Bug& parent = bugs[1];
   const Bug& daughter = bugs[3];
-  Bug expected = start;
-  expected.x = parent.x;
-  expected.y = parent.y;
-  expected.age = 0;
-  expected.energy = 1199 / 2;
-  expected.generation = 5;
-  expected.direction = static_cast<std::int16_t>(daughterHeading);
-  expected.genes[daughterGene] = static_cast<std::int8_t>(expected.genes[daughterGene] + daughterSign);
-  EXPECT_TRUE(SameBug(expected, daughter)) << seed;
-  expected = start;
-  expected.x = parent.x;
-  expected.y = parent.y;
-  expected.age = 0;
-  expected.energy = 1199 / 2;
-  expected.generation = 5;
-  expected.direction = static_cast<std::int16_t>(parentHeading);
-  expected.genes[parentGene] = static_cast<std::int8_t>(expected.genes[parentGene] + parentSign);
-  EXPECT_TRUE(SameBug(expected, parent)) << seed;
+  // Each of the two as the fission leaves it: on the parent's new square,
+  // young, with half its energy, a generation on, its own heading and a gene
+  // changed by one.
+  const auto split = [&](int heading, int sign, int gene) {
+    Bug expected = start;
+    expected.x = parent.x;
+    expected.y = parent.y;
+    expected.age = 0;
+    expected.energy = 1199 / 2;
+    expected.generation = 5;
+    expected.direction = static_cast<std::int16_t>(heading);
+    expected.genes[gene] = static_cast<std::int8_t>(expected.genes[gene] + sign);
+    return expected;
+  };
+  EXPECT_TRUE(SameBug(split(daughterHeading, daughterSign, daughterGene), daughter)) << seed;
+  EXPECT_TRUE(SameBug(split(parentHeading, parentSign, parentGene), parent)) << seed;
   EXPECT_TRUE(OneStepAway(start, parent)) << seed;
   EXPECT_EQ(currentGeneration, 5);
 }

@@ -47,6 +47,15 @@ void RunTicks(int ticks) {
   for (int t = 0; t < ticks; ++t) SimulationTick(bugs, population, maxX, maxY);
 }
 
+// A CGA world of ten bugs run for 50 ticks and saved at path.
+[[nodiscard]] ::testing::AssertionResult SaveSmallCgaWorld(const std::string& path) {
+  if (!StartWorld(TestWorld(kCga, 5, 10))) return ::testing::AssertionFailure() << GraphErrorText();
+  RunTicks(50);
+  std::string message;
+  if (!SaveSnapshot(path, SnapshotRun{10, 50, 0}, message)) return ::testing::AssertionFailure() << message;
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(SnapshotWorld, LoadedOverAnotherWorldGoesOnAsTheSavedOne) {
@@ -82,10 +91,8 @@ TEST(SnapshotWorld, BadFileLeavesTheRunningWorldAlone) {
   char dir[] = "/tmp/snapshot-world-test-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/w.world";
-  ASSERT_TRUE(StartWorld(TestWorld(kCga, 5, 10)));
-  RunTicks(50);
+  ASSERT_TRUE(SaveSmallCgaWorld(path));
   std::string message;
-  ASSERT_TRUE(SaveSnapshot(path, SnapshotRun{10, 50, 0}, message)) << message;
   std::FILE* f = std::fopen(path.c_str(), "r+b");
   std::fseek(f, 3000, SEEK_SET);
   std::fputc(0x55, f);
@@ -126,10 +133,8 @@ TEST(SnapshotWorld, InstallsOnlyOverTheSavedAdaptersMode) {
   char dir[] = "/tmp/snapshot-world-test-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/w.world";
-  ASSERT_TRUE(StartWorld(TestWorld(kCga, 5, 10)));
-  RunTicks(50);
+  ASSERT_TRUE(SaveSmallCgaWorld(path));
   std::string message;
-  ASSERT_TRUE(SaveSnapshot(path, SnapshotRun{10, 50, 0}, message)) << message;
   ASSERT_TRUE(StartWorld(TestWorld(kVga, 6, 20)));
   const WorldState before = Capture();
   WorldParameters saved{};
