@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "core/display_setup.h"
+#include "control/display_setup.h"
 #include "core/globals.h"
 #include "feed/panel_feed.h"
 #include "control/world.h"
@@ -57,7 +57,7 @@ bool ResumeFromFile(const std::string& path, SnapshotRun& run, WorldParameters& 
   }
   if (!ReadSnapshot(path, saved, message)) return false;
   SetWindowCaption("VANTREL - seed " + std::to_string(saved.seed));
-  if (!InstallSnapshot(SnapshotBranch{}, run, message)) return false;
+  if (!InstallWorld(path, saved, SnapshotBranch{}, run, message)) return false;
   adapterSetting = graphDriver;
   StartPanelFeed(saved, run);
   return true;

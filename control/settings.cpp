@@ -7,10 +7,10 @@
 #include "core/globals.h"
 #include "control/run_driver.h"
 #include "control/setting_check.h"
+#include "platform/adapters.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/panel.h"
-#include "platform/video.h"
 
 namespace {
 

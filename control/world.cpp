@@ -3,7 +3,7 @@
 #include "control/world.h"
 
 #include "bacteria/seeding.h"
-#include "core/display_setup.h"
+#include "control/display_setup.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "platform/video.h"
@@ -32,4 +32,19 @@ void ResetCounters() {
   currentGeneration = 1;
   totalFissions = 0;
   totalDied = 0;
+}
+
+bool InstallWorld(const std::string& name, const WorldParameters& saved, const SnapshotBranch& branch,
+                  SnapshotRun& run, std::string& message) {
+  SelectAdapter(saved.adapter);
+  if (!EnterGraphicsMode(maxX, maxY, maxColor)) {
+    message = name + ": cannot start graphics mode: " + GraphErrorText();
+    return false;
+  }
+  return InstallSnapshot(branch, run, message);
+}
+
+bool LoadWorld(const std::string& path, const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {
+  WorldParameters saved{};
+  return ReadSnapshot(path, saved, message) && InstallWorld(path, saved, branch, run, message);
 }

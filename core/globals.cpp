@@ -1,7 +1,7 @@
 // Storage for the program-wide state declared in globals.h.
 #include "core/globals.h"
 
-#include "platform/video.h"
+#include "platform/adapters.h"
 
 BugTable bugs;
 std::uint8_t population = 0;

@@ -4,7 +4,7 @@
 
 #include "core/globals.h"
 #include "core/parameters.h"
-#include "platform/video.h"
+#include "platform/adapters.h"
 
 WorldParameters DefaultWorldParameters() {
   WorldParameters p{};

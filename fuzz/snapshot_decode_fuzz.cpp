@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "control/world.h"
 #include "core/globals.h"
 #include "fuzz/world_fields.h"
 #include "lab/lab_options.h"
@@ -79,7 +80,7 @@ void RunAccepted(const std::uint8_t* data, std::size_t size) {
   WorldParameters saved{};
   SnapshotRun run;
   std::string message;
-  if (!ReadSnapshotBytes(data, size, "input", saved, message) || !InstallSnapshot(SnapshotBranch{}, run, message))
+  if (!ReadSnapshotBytes(data, size, "input", saved, message) || !InstallWorld("input", saved, SnapshotBranch{}, run, message))
     Broken("an accepted world does not install: " + message);
   if (!CheckTicksFrom(run.tick, 0, message)) Broken("the lab cannot run an accepted world: " + message);
   LabRun from;

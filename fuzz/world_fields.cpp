@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/display_setup.h"
+#include "core/world_screen.h"
 #include "core/bug.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/snapshot_format.h"

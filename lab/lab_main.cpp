@@ -77,7 +77,7 @@ void KeepRunFiles(const LabOptions& options) {
 // the world's own parameters.
 bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
   SnapshotRun saved;
-  if (!LoadSnapshot(options.loadPath, options.branch, saved, message) ||
+  if (!LoadWorld(options.loadPath, options.branch, saved, message) ||
       !CheckTicksFrom(saved.tick, options.ticks, message))
     return false;
   options.world = WorldParametersInForce(saved.initialBugs);

@@ -1,5 +1,7 @@
 // The emulated adapters: their names, the modes each driver offers, the mode
 // detection reports, and each mode's default palette.
+#include "platform/adapters.h"
+
 #include <cstddef>
 #include <iterator>
 

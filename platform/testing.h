@@ -12,12 +12,15 @@ void QueueKey(std::uint8_t code);
 void QueueExtendedKey(std::uint8_t scanCode);
 // Asks the keyboard to end the program, as closing the window does.
 void QueueQuit();
+// Forgets the queued keys and a request to end, as leaving graphics mode does.
+void ForgetKeys();
 // Points the console at other files (the dialog's answers, its output).
 void SetConsoleFiles(std::FILE* in, std::FILE* out);
 // Called when the console's input runs out, after the line end is written; it
 // must not return. nullptr: end the program with exit code 0, as the program does.
 void SetEndOfInputHook(void (*hook)());
-// After this many keyboard polls the keyboard answers Esc.
+// After this many more keyboard polls the keyboard answers Esc; a negative
+// number: never.
 void QuitAfterPolls(long polls);
 // Called at every keyboard poll in graphics mode (nullptr: none), so a test can
 // look at the screen while a modal page waits for a key.

@@ -7,20 +7,10 @@
 #include <string>
 #include <string_view>
 
-// Driver numbers as detection reports them.
-constexpr std::int16_t kCga = 1, kMcga = 2, kEga = 3, kEga64 = 4, kEgaMono = 5,
-                       kIbm8514 = 6, kHercMono = 7, kAtt400 = 8, kVga = 9, kPc3270 = 10;
-constexpr std::int16_t kNoAdapter = -2;
+#include "platform/adapters.h"
 
 // World start: chooses the adapter that DetectGraph reports (the emulated hardware).
 void SelectAdapter(std::int16_t driver);
-// Settings and the lab's flags: an adapter by its setting name ("vga", "cga",
-// ..., "none"); false for an unknown name.
-bool AdapterByName(std::string_view name, std::int16_t& driver);
-// Reports: the setting name of a driver number ("vga"), "none" for no adapter.
-const char* AdapterName(std::int16_t driver);
-// The accepted adapter names, for messages: "cga, mcga, ..., none".
-const char* AdapterNameList();
 
 // Display set-up: the selected adapter's driver number and its default mode.
 void DetectGraph(std::int16_t& driver, std::int16_t& mode);
@@ -71,16 +61,6 @@ std::int16_t VisualPage();
 // saved pixels (GetMaxX() + 1 by GetMaxY() + 1 each, row by row) and counts
 // their empty pixels afresh.
 void RestorePages(const std::uint8_t* page0, const std::uint8_t* page1);
-
-// The size and colours of a driver's mode, without entering it: the display
-// set-up and the world file's reader check a saved screen against them.
-struct ModeGeometry {
-  std::int16_t width, height, maxColor;
-};
-// False when the driver lacks the mode. DetectedMode gives the mode that
-// DetectGraph would report for a driver.
-bool DescribeMode(std::int16_t driver, std::int16_t mode, ModeGeometry& geometry);
-std::int16_t DetectedMode(std::int16_t driver);
 
 // Set-up: the fixed part of the window's title (the platform appends the
 // measured speed); no effect without a window.

@@ -36,6 +36,7 @@ bool ScreenAvailable(std::string& /*reason*/) { return true; }
 void QueueKey(std::uint8_t code) { keyboard::Push(code); }
 void QueueExtendedKey(std::uint8_t scanCode) { keyboard::PushExtended(scanCode); }
 void QueueQuit() { keyboard::RequestQuit(); }
+void ForgetKeys() { keyboard::Clear(); }
 
 void SetConsoleFiles(std::FILE* input, std::FILE* output) {
   console::in = input;
@@ -45,5 +46,5 @@ void SetConsoleFiles(std::FILE* input, std::FILE* output) {
 void SetEndOfInputHook(void (*hook)()) { console::endOfInputHook = hook; }
 
 void SetPollObserver(void (*observer)()) { pollObserver = observer; }
-void QuitAfterPolls(long limit) { pollLimit = limit; }
+void QuitAfterPolls(long limit) { pollLimit = limit < 0 ? -1 : polls + limit; }
 long PollCount() { return polls; }

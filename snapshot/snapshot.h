@@ -36,15 +36,12 @@ bool SaveSnapshot(const std::string& path, const SnapshotRun& run, std::string& 
 // Saves it the same way as a new file only: a name already there (a link too)
 // is left as it is, and the save fails with one line naming path.
 bool SaveNewSnapshot(const std::string& path, const SnapshotRun& run, std::string& message);
-// Reads and checks the whole file, and only then enters the saved adapter's
-// graphics mode and installs the world, with the branch's settings. False, with
-// one line naming path and what is wrong, and the running state untouched when
-// the file is bad. A graphics mode that cannot be entered is reported the same way.
-bool LoadSnapshot(const std::string& path, const SnapshotBranch& branch, SnapshotRun& run, std::string& message);
-
-// LoadSnapshot in two halves, for a caller that acts in between (the program
-// names the window after the seed before it opens): reads and checks the file
-// and gives its parameters, then installs the world last read.
+// A world from its file, in two halves around the display set-up, which
+// enters the saved adapter's graphics mode (LoadWorld, control/world.h, does
+// all three): reads and checks the whole file and gives its parameters, with
+// the running state untouched; then installs the world last read, with the
+// branch's settings. False, with one line naming path and what is wrong, when
+// the file is bad, or when the mode entered is not the saved one.
 bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& message);
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message);
 

@@ -9,7 +9,7 @@
 #include "snapshot/crc32.h"
 #include "snapshot/snapshot.h"
 
-#include "core/display_setup.h"
+#include "core/world_screen.h"
 #include "core/parameters.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // Saving the running world into a world file and installing one read back.
 #include "snapshot/snapshot.h"
 
-#include "core/display_setup.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "platform/files.h"
@@ -113,18 +112,15 @@ bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& 
   return ReadSnapshotBytes(fileBytes, size, path, saved, message);
 }
 
+// The pages are copied at the size of the mode in force: it must be the
+// saved one, which the reader has checked against the adapter's.
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {
-  Branch(branch);
-  SelectAdapter(image.world.adapter);
-  if (!EnterGraphicsMode(maxX, maxY, maxColor)) {
-    message = readPath + ": cannot start graphics mode: " + GraphErrorText();
+  if (graphDriver != image.world.adapter || graphMode != image.graphMode || GetMaxX() + 1 != image.width ||
+      GetMaxY() + 1 != image.height) {
+    message = readPath + ": the saved adapter's graphics mode is not the one entered";
     return false;
   }
+  Branch(branch);
   InstallImage(image, run);
   return true;
-}
-
-bool LoadSnapshot(const std::string& path, const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {
-  WorldParameters saved{};
-  return ReadSnapshot(path, saved, message) && InstallSnapshot(branch, run, message);
 }

@@ -29,7 +29,7 @@ class AttemptScan : public AtKernelLevel {};
 
 TEST_P(AttemptScan, FindsTheFirstEmptySpotOfTheRuleOverThePageItsMapAndItsBands) {
   for (const std::int16_t adapter : {kVga, kCga, kIbm8514, kHercMono}) {
-    EnterWorld(adapter, 2);
+    ASSERT_TRUE(EnterWorld(adapter, 2));
     std::mt19937 pick(adapter);
     // A full screen with a few empty pixels, the corners among them.
     for (int y = 0; y <= maxY; ++y)
@@ -62,7 +62,7 @@ TEST_P(AttemptScan, FindsTheFirstEmptySpotOfTheRuleOverThePageItsMapAndItsBands)
 // The bands are marked only for a screen with few empty spots, and stay true
 // as placement fills them one by one: a band is given up with its last spot.
 TEST_P(AttemptScan, TheBandsFollowTheSpotsThatPlacementFills) {
-  EnterWorld(kVga, 3);
+  ASSERT_TRUE(EnterWorld(kVga, 3));
   for (int y = 0; y <= maxY; ++y)
     for (int x = 0; x <= maxX; ++x) PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), foodColor);
   // Two spots in one band of columns and of rows, one far from them.

@@ -19,7 +19,7 @@ namespace {
 // Every shortfall a world can have, and some far beyond: the kept factors
 // give the very counts of the factor worked out anew.
 TEST(ReplenishCount, GivesTheCountOfTheRuleAsRead) {
-  EnterWorld(kVga, 4);
+  ASSERT_TRUE(EnterWorld(kVga, 4));
   replenishRate = 100;
   for (const std::int16_t standard : {-300, -140, -1, 0, 1, 27, 50, 100, 128, 140, 300})
     for (const std::int16_t multiplier : {1, 10, 49, 32767}) {
@@ -50,7 +50,7 @@ TEST_P(PlacementAtLevel, PlacesAsTheRuleReadsOnEveryScreen) {
                             {0, 300}, {0, 40}, {0, 17}, {0, 16}, {0, 5}, {0, 1}};
   const std::int16_t counts[] = {1, 3, 60, 2000, 32767};
   for (const std::int16_t adapter : {kCga, kVga, kHercMono, kIbm8514}) {
-    EnterWorld(adapter, 12);
+    ASSERT_TRUE(EnterWorld(adapter, 12));
     std::mt19937 pick(static_cast<std::uint32_t>(adapter));
     const int pixels = (maxX + 1) * (maxY + 1);
     std::vector<std::uint8_t> page(static_cast<std::size_t>(pixels)), blank(page.size(), 0);

@@ -95,7 +95,7 @@ void FillOccupied() {
 class Replenish : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnterWorld(kCga);  // 64000 pixels keep searches for one hole short
+    ASSERT_TRUE(EnterWorld(kCga));  // 64000 pixels keep searches for one hole short
     ASSERT_NE(foodColor, bugColor);
   }
 };
@@ -110,37 +110,43 @@ TEST_F(Replenish, ACountOfZeroOrLessDrawsNothingAndPlacesNothing) {
   }
 }
 
-TEST_F(Replenish, EveryAttemptTakesThreeDrawsAlsoOnOccupiedSpotsAndADiagonalNeighbourIsEnough) {
-  // One hole whose only food lies diagonally next to it, on the screen's
-  // edges too. The first attempt that hits the hole settles there, and it does
-  // so on a real draw below 0.9, so the neighbour rule accepted it.
-  struct Case {
-    std::int16_t x, y, foodX, foodY;
-  };
-  const Case cases[] = {{100, 100, 101, 101}, {100, 100, 99, 99}, {0, 0, 1, 1}, {319, 199, 318, 198}, {0, 199, 1, 198}};
-  for (const Case& c : cases) {
-    std::uint32_t seed = 0;
-    Attempt hit{};
-    do {
-      ReferenceRandom twin(++seed);
-      hit = FirstAttempt(twin, [&](const Attempt& a) { return a.x == c.x && a.y == c.y; });
-    } while (hit.real >= 0.9);
-    SetUp();
-    FillOccupied();
-    PutPixel(c.x, c.y, 0);
-    PutPixel(c.foodX, c.foodY, foodColor);
-    SeedRandom(seed);
-    ReplenishBacteria(1, maxX, maxY);
-    EXPECT_EQ(GetPixel(c.x, c.y), foodColor) << c.x << "," << c.y;
-    EXPECT_TRUE(DrawsTaken(seed, 3 * hit.number)) << c.x << "," << c.y;
-    EXPECT_GT(hit.number, 1000) << "many occupied spots were drawn first";
-  }
+// A hole at (x, y) whose only food lies diagonally next to it, at (foodX, foodY).
+struct DiagonalCase {
+  std::int16_t x, y, foodX, foodY;
+};
+
+class ReplenishDiagonal : public Replenish, public ::testing::WithParamInterface<DiagonalCase> {};
+
+// The first attempt that hits the hole settles there, and it does so on a real
+// draw below 0.9, so the neighbour rule accepted it.
+TEST_P(ReplenishDiagonal, EveryAttemptTakesThreeDrawsAlsoOnOccupiedSpotsAndADiagonalNeighbourIsEnough) {
+  const DiagonalCase& c = GetParam();
+  std::uint32_t seed = 0;
+  Attempt hit{};
+  do {
+    ReferenceRandom twin(++seed);
+    hit = FirstAttempt(twin, [&](const Attempt& a) { return a.x == c.x && a.y == c.y; });
+  } while (hit.real >= 0.9);
+  FillOccupied();
+  PutPixel(c.x, c.y, 0);
+  PutPixel(c.foodX, c.foodY, foodColor);
+  SeedRandom(seed);
+  ReplenishBacteria(1, maxX, maxY);
+  EXPECT_EQ(GetPixel(c.x, c.y), foodColor) << c.x << "," << c.y;
+  EXPECT_TRUE(DrawsTaken(seed, 3 * hit.number)) << c.x << "," << c.y;
+  EXPECT_GT(hit.number, 1000) << "many occupied spots were drawn first";
 }
+
+// On the screen's edges too.
+INSTANTIATE_TEST_SUITE_P(Holes, ReplenishDiagonal,
+                         ::testing::Values(DiagonalCase{100, 100, 101, 101}, DiagonalCase{100, 100, 99, 99},
+                                           DiagonalCase{0, 0, 1, 1}, DiagonalCase{319, 199, 318, 198},
+                                           DiagonalCase{0, 199, 1, 198}));
 
 TEST_F(Replenish, WithNoFoodAroundAnEmptySpotIsTakenOnlyOnARealDrawOfPointNineOrMore) {
   // A blank screen without food: every spot is empty, and the first attempt
   // whose real draw reaches 0.9 settles. The seed has a few refused attempts first.
-  EnterWorld(kVga);
+  ASSERT_TRUE(EnterWorld(kVga));
   std::uint32_t seed = 0;
   Attempt settled{};
   do {
@@ -200,7 +206,7 @@ TEST_F(Replenish, AFullScreenEndsTheCallAtOnce) {
 TEST(ReplenishOnTwoColours, BacteriaGatherAroundTheBugsBodies) {
   // Food and bodies share one colour, so a spot next to a body touches "food".
   // A seed is chosen whose bacterium settles next to a body on a draw below 0.9.
-  EnterWorld(kHercMono);
+  ASSERT_TRUE(EnterWorld(kHercMono));
   ASSERT_EQ(foodColor, bugColor);
   BugTable table;
   for (int i = 0; i < 100; ++i)

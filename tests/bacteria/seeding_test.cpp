@@ -19,7 +19,7 @@ TEST(SeedBacteria, PutsATenthOfTheProductOfTheLargestColumnAndRow) {
   };
   const Case cases[] = {{kVga, 640, 350, 22301}, {kCga, 320, 200, 6348}, {kHercMono, 720, 348, 24949}};
   for (const Case& c : cases) {
-    EnterWorld(c.driver, 21);
+    ASSERT_TRUE(EnterWorld(c.driver, 21));
     ASSERT_EQ(maxX + 1, c.width);
     ASSERT_EQ(maxY + 1, c.height);
     SeedBacteria(maxX, maxY);
@@ -31,7 +31,7 @@ TEST(SeedBacteria, PutsATenthOfTheProductOfTheLargestColumnAndRow) {
 TEST(SeedBacteria, TakesTwoDrawsPerAttemptAndDrawsAgainWhenTheSpotIsTaken) {
   // The twin replays the rule: column, then row, and a taken spot costs a new pair.
   for (std::uint32_t seed : {21u, 22u}) {
-    EnterWorld(kCga, seed);
+    ASSERT_TRUE(EnterWorld(kCga, seed));
     SeedBacteria(maxX, maxY);
     ReferenceRandom twin(seed);
     std::vector<bool> taken(320 * 200, false);

@@ -124,7 +124,9 @@ TEST(PanelFeed, TheWholeRunFitsInFixedBucketsWhoseBandsHoldEverySample) {
 TEST(PanelFeed, TheSamplesAndTheExportAreTheLabsCsvRows) {
   char dir[] = "/tmp/vantrel-feed-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
-  ASSERT_EQ(chdir(dir), 0);
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(dir), 0);  // the export writes where the program runs
   FeedWorld w(Lively(7));
   std::string recentRows, runRows;
   std::vector<std::string> rows{LabRow(0)};
@@ -147,6 +149,7 @@ TEST(PanelFeed, TheSamplesAndTheExportAreTheLabsCsvRows) {
   EXPECT_EQ(ReadFile(std::string(dir) + "/vantrel-seed7-tick30000-run.csv"), runRows);
   EXPECT_EQ(ReadFile(std::string(dir) + "/vantrel-seed7-tick30000-recent.csv"), recentRows);
   EXPECT_STREQ(Feed().said.text, "wrote vantrel-seed7-tick30000-run.csv and vantrel-seed7-tick30000-recent.csv");
+  EXPECT_EQ(chdir(here), 0);
   std::system((std::string("rm -rf ") + dir).c_str());
 }
 

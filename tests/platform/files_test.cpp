@@ -61,11 +61,12 @@ std::vector<std::uint8_t> Read(const std::string& path) {
   return buffer;
 }
 
-void MakeFile(const std::string& path, const char* text = "x") {
+[[nodiscard]] ::testing::AssertionResult MakeFile(const std::string& path, const char* text = "x") {
   std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr) << path;
+  if (f == nullptr) return ::testing::AssertionFailure() << "cannot make " << path;
   std::fputs(text, f);
   std::fclose(f);
+  return ::testing::AssertionSuccess();
 }
 
 // Root may write anywhere; a test of a refused write runs as nobody instead.
@@ -171,7 +172,7 @@ TEST_P(FileWrites, FullDiskLeavesTheOldFileAndNoTemporary) {
 TEST_P(FileWrites, KilledWriterLeavesNothingTheNextWriteDoesNotRemove) {
   ScratchDirectory dir;
   const std::string path = dir / "world";
-  MakeFile(path, "old");  // not written here: this process's own first write would look for leftovers
+  ASSERT_TRUE(MakeFile(path, "old"));  // not written here: this process's own first write would look for leftovers
   EXPECT_EXIT(
       {
         ForceNamedTemporaryFiles(GetParam());
@@ -199,7 +200,7 @@ TEST_P(FileWrites, LinkIsFollowedAndKept) {
   ScratchDirectory dir;
   ASSERT_EQ(mkdir((dir / "kept").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((dir / "links").c_str(), 0755), 0);
-  MakeFile(dir / "kept/world", "old");
+  ASSERT_TRUE(MakeFile(dir / "kept/world", "old"));
   ASSERT_EQ(symlink("../kept/world", (dir / "links/to-world").c_str()), 0);
   ASSERT_EQ(symlink("to-world", (dir / "links/to-link").c_str()), 0);
   ASSERT_EQ(symlink("../kept/new", (dir / "links/to-new").c_str()), 0);
@@ -277,8 +278,8 @@ TEST(Files, OnlyAbandonedTemporaryFilesAreRemoved) {
   const std::vector<std::string> others = {"e.world.saving.short", "f.world.saving.not-ok", "g.world.backup",
                                            ".saving.Ab3dE9",       "h.world.saving.Ab3dE9x", "day1.saving.backup",
                                            "thesis.saving.draft1"};
-  for (const std::string& name : others) MakeFile(dir / name);
-  MakeFile(dir / "outside");
+  for (const std::string& name : others) ASSERT_TRUE(MakeFile(dir / name));
+  ASSERT_TRUE(MakeFile(dir / "outside"));
   ASSERT_EQ(symlink("outside", (dir / "i.world.saving.Link01").c_str()), 0);
   // Free when it is kept, the name gets a killed writer's file before the look.
   const std::string later = "run.csv.saving." + keptLater.substr(keptLater.size() - 6);
@@ -304,8 +305,8 @@ TEST(Files, OnlyAbandonedTemporaryFilesAreRemoved) {
 // write is refused in one line with nothing left beside it.
 TEST_P(FileWrites, NewFileNeverReplacesNorFollowsALink) {
   ScratchDirectory dir;
-  MakeFile(dir / "old", "old");
-  MakeFile(dir / "target", "target");
+  ASSERT_TRUE(MakeFile(dir / "old", "old"));
+  ASSERT_TRUE(MakeFile(dir / "target", "target"));
   ASSERT_EQ(symlink("target", (dir / "to-target").c_str()), 0);
   ASSERT_EQ(symlink("nowhere", (dir / "to-nowhere").c_str()), 0);
   ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
@@ -338,7 +339,7 @@ TEST(Files, LinkLoopIsRefusedWithOneLine) {
 // What the check says is what the write would meet.
 TEST(Files, CheckTellsWhatAWriteWouldMeet) {
   ScratchDirectory dir;
-  MakeFile(dir / "file");
+  ASSERT_TRUE(MakeFile(dir / "file"));
   ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
   ASSERT_EQ(symlink("sub", (dir / "to-sub").c_str()), 0);
   ASSERT_EQ(symlink("gone/x", (dir / "to-gone").c_str()), 0);
@@ -415,8 +416,8 @@ TEST(Files, ReadSeesAFileLongerThanTheRoom) {
 // One file by every spelling, whether it exists yet or not; two files never.
 TEST(Files, IdentityIsTheFileNotItsSpelling) {
   ScratchDirectory dir;
-  MakeFile(dir / "x");
-  MakeFile(dir / "y");
+  ASSERT_TRUE(MakeFile(dir / "x"));
+  ASSERT_TRUE(MakeFile(dir / "y"));
   ASSERT_EQ(mkdir((dir / "d").c_str(), 0755), 0);
   ASSERT_EQ(symlink("d", (dir / "to-d").c_str()), 0);
   ASSERT_EQ(symlink("x", (dir / "to-x").c_str()), 0);
@@ -464,7 +465,7 @@ TEST(Files, IdentityHoldsAcrossABindMount) {
   ScratchDirectory dir;
   ASSERT_EQ(mkdir((dir / "d1").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((dir / "d2").c_str(), 0755), 0);
-  MakeFile(dir / "d1/x");
+  ASSERT_TRUE(MakeFile(dir / "d1/x"));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

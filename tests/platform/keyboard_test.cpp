@@ -119,6 +119,18 @@ TEST_F(KeyboardTest, AQuitRequestAnswersEscFromThenOn) {
   }
 }
 
+// The safety net of a scripted run counts the polls from when it is set, not
+// from the process's start: a test after many others gets the polls it asked.
+TEST_F(KeyboardTest, AQuitAfterPollsCountsThePollsFromWhenItIsSet) {
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(KeyPressed());
+  QuitAfterPolls(3);
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 27);
+  QuitAfterPolls(-1);
+}
+
 TEST_F(KeyboardTest, AFullQueueDropsNewKeysButNeverHalfATwoCodeKey) {
   for (int i = 0; i < 255; ++i) QueueKey('x');
   QueueExtendedKey(72);  // does not fit whole

@@ -11,17 +11,18 @@
 
 namespace {
 
-void Enter(std::int16_t driver, std::int16_t mode) {
+[[nodiscard]] ::testing::AssertionResult Enter(std::int16_t driver, std::int16_t mode) {
   InitGraph(driver, mode, "");
-  ASSERT_EQ(GraphResult(), 0) << GraphErrorText();
+  if (GraphResult() != 0) return ::testing::AssertionFailure() << GraphErrorText();
+  return ::testing::AssertionSuccess();
 }
 
 TEST(Surface, InitGraphClearsBothPagesAndShowsPageZero) {
-  Enter(kVga, 1);
+  ASSERT_TRUE(Enter(kVga, 1));
   PutPixel(5, 5, 7);
   SetActivePage(1);
   PutPixel(6, 6, 9);
-  Enter(kVga, 1);  // entering again starts from blank pages
+  ASSERT_TRUE(Enter(kVga, 1));  // entering again starts from blank pages
   for (int page = 0; page < 2; ++page) {
     SetActivePage(static_cast<std::int16_t>(page));
     EXPECT_EQ(GetPixel(5, 5), 0);
@@ -32,7 +33,7 @@ TEST(Surface, InitGraphClearsBothPagesAndShowsPageZero) {
 }
 
 TEST(Surface, PixelsOutsideTheScreenReadZeroAndIgnoreWrites) {
-  Enter(kVga, 1);
+  ASSERT_TRUE(Enter(kVga, 1));
   const std::int16_t outside[][2] = {{-1, 0}, {0, -1}, {640, 0}, {0, 350}, {-32768, 5}, {32767, 32767}};
   for (const auto& p : outside) {
     PutPixel(p[0], p[1], 5);
@@ -44,7 +45,7 @@ TEST(Surface, PixelsOutsideTheScreenReadZeroAndIgnoreWrites) {
 }
 
 TEST(Surface, ReadsBackIndicesAboveTheLargestColour) {
-  Enter(kHercMono, 0);
+  ASSERT_TRUE(Enter(kHercMono, 0));
   ASSERT_EQ(GetMaxColor(), 1);
   PutPixel(10, 10, 4);
   EXPECT_EQ(GetPixel(10, 10), 4);
@@ -52,7 +53,7 @@ TEST(Surface, ReadsBackIndicesAboveTheLargestColour) {
 }
 
 TEST(Surface, PagesKeepTheirPixelsApart) {
-  Enter(kEga, 1);
+  ASSERT_TRUE(Enter(kEga, 1));
   PutPixel(1, 1, 3);
   SetActivePage(1);
   EXPECT_EQ(GetPixel(1, 1), 0);
@@ -66,7 +67,7 @@ TEST(Surface, PagesKeepTheirPixelsApart) {
 }
 
 TEST(Surface, EmptyPixelCountFollowsEveryWrite) {
-  Enter(kCga, 3);
+  ASSERT_TRUE(Enter(kCga, 3));
   const std::int32_t all = 320 * 200;
   PutPixel(0, 0, 2);
   PutPixel(0, 0, 3);  // occupied to occupied
@@ -88,10 +89,10 @@ TEST(Surface, AModeTheDriverLacksFails) {
 }
 
 TEST(Surface, CloseGraphThenInitGraphWorksAgain) {
-  Enter(kVga, 1);
+  ASSERT_TRUE(Enter(kVga, 1));
   CloseGraph();
   EXPECT_EQ(GetPixel(0, 0), 0);
-  Enter(kCga, 3);
+  ASSERT_TRUE(Enter(kCga, 3));
   EXPECT_EQ(GetMaxX(), 319);
   EXPECT_EQ(GetMaxY(), 199);
 }
@@ -108,7 +109,7 @@ TEST(Surface, ModeGeometryAndColours) {
       {kVga, 1, 639, 349, 15},    {kVga, 2, 639, 479, 15},     {kPc3270, 0, 719, 349, 1},
   };
   for (const ModeCase& c : cases) {
-    Enter(c.driver, c.mode);
+    ASSERT_TRUE(Enter(c.driver, c.mode));
     EXPECT_EQ(GetMaxX(), c.maxX) << c.driver << "/" << c.mode;
     EXPECT_EQ(GetMaxY(), c.maxY) << c.driver << "/" << c.mode;
     EXPECT_EQ(GetMaxColor(), c.maxColor) << c.driver << "/" << c.mode;
@@ -116,7 +117,7 @@ TEST(Surface, ModeGeometryAndColours) {
 }
 
 TEST(Surface, SixteenColourModesUseThePcOrder) {
-  Enter(kVga, 1);
+  ASSERT_TRUE(Enter(kVga, 1));
   EXPECT_EQ(PaletteColour(0), 0x000000u);
   EXPECT_EQ(PaletteColour(1), 0x0000AAu);  // blue
   EXPECT_EQ(PaletteColour(2), 0x00AA00u);  // green
@@ -139,7 +140,7 @@ std::string Ink(int x0, int y0, int w, int h) {
 }
 
 TEST(Surface, TextIsDrawnInTheLargestColourAtItsCell) {
-  Enter(kVga, 1);
+  ASSERT_TRUE(Enter(kVga, 1));
   OutTextXY(100, 50, "H");
   int inked = 0;
   for (int y = 40; y < 70; ++y)
@@ -154,7 +155,7 @@ TEST(Surface, TextIsDrawnInTheLargestColourAtItsCell) {
 }
 
 TEST(Surface, TextIsClippedAtTheEdges) {
-  Enter(kVga, 1);
+  ASSERT_TRUE(Enter(kVga, 1));
   OutTextXY(0, 0, "M");
   const std::string lowerHalf = Ink(0, 4, 8, 4);
   const auto inkOf = [](const std::string& s) { return static_cast<std::int32_t>(std::count(s.begin(), s.end(), '#')); };

@@ -81,8 +81,8 @@ TEST(CreateBug, OverwritesEveryFieldOfAUsedSlot) {
 }
 
 // Fills every slot with a marker, then runs the set-up's creation for `count` bugs.
-void PopulateWithMarkedSlots(std::uint8_t count, Bug& marker) {
-  EnterWorld(kVga, 8);
+[[nodiscard]] ::testing::AssertionResult PopulateWithMarkedSlots(std::uint8_t count, Bug& marker) {
+  if (::testing::AssertionResult entered = EnterWorld(kVga, 8); !entered) return entered;
   std::memset(&marker, 0, sizeof marker);
   marker.x = -7;
   marker.generation = -7;
@@ -90,12 +90,13 @@ void PopulateWithMarkedSlots(std::uint8_t count, Bug& marker) {
   population = count;
   CreateInitialPopulation(bugs, population, maxX, maxY);
   SeedBacteria(maxX, maxY);
+  return ::testing::AssertionSuccess();
 }
 
 TEST(InitialPopulation, FillsExactlyTheSlotsOfTheInitialCountInOrder) {
   for (std::uint8_t count : {1, 100}) {
     Bug marker;
-    PopulateWithMarkedSlots(count, marker);
+    ASSERT_TRUE(PopulateWithMarkedSlots(count, marker));
     ReferenceRandom twin(8);
     for (int i = 1; i <= count; ++i) EXPECT_TRUE(SameBug(ExpectedCreatedBug(twin, 639, 349), bugs[i])) << i;
     EXPECT_TRUE(SameBug(marker, bugs[0]));
@@ -108,7 +109,7 @@ TEST(InitialPopulation, FillsExactlyTheSlotsOfTheInitialCountInOrder) {
 
 TEST(InitialPopulation, TheBacteriaAreSeededWithTheDrawsAfterTheLastBug) {
   Bug marker;
-  PopulateWithMarkedSlots(3, marker);
+  ASSERT_TRUE(PopulateWithMarkedSlots(3, marker));
   // The first seeding attempt on a blank screen always succeeds.
   ReferenceRandom twin(8);
   twin.Skip(27);

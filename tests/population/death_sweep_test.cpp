@@ -21,7 +21,7 @@ namespace {
 class DeathSweep : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnterWorld(kVga, 40);
+    ASSERT_TRUE(EnterWorld(kVga, 40));
     restartIfAllDie = false;
     newCreatureCount = 7;
     totalDied = 3;
@@ -38,39 +38,40 @@ class DeathSweep : public ::testing::Test {
   }
 };
 
-TEST_F(DeathSweep, RemovesTheBugsBelowZeroAndKeepsTheOrderOfTheRest) {
-  struct Case {
-    std::vector<int> energies;
-    std::vector<int> survivors;  // original slot numbers
-  };
-  const Case cases[] = {
-      {{5, -1, 0, -3, -2, 7, 1}, {1, 3, 6, 7}},
-      {{-1, -1, 5}, {3}},
-      {{4, 9, -1}, {1, 2}},  // the last slot: nothing moves
-      {{-1, 2, -32768, 3, -1}, {2, 4}},
-      {{0}, {1}},
-      {{3, 2, 1, 0}, {1, 2, 3, 4}},
-      // Past the first four, alone and in the last few.
-      {{1, 2, 3, 4, 5, 6, -1, 8, 9}, {1, 2, 3, 4, 5, 6, 8, 9}},
-      {{1, 2, 3, 4, 5, 6, 7, 8, -7}, {1, 2, 3, 4, 5, 6, 7, 8}},
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {{1, 2, 3, 4, -1, 32767, -32768, 8}, {1, 2, 3, 4, 6, 8}},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    Fill(c.energies);
-    std::vector<Bug> before(bugs + 1, bugs + 1 + c.energies.size());
-    SeedRandom(40);
-    RemoveDeadBugs(bugs, population);
-    ASSERT_EQ(population, c.survivors.size());
-    for (std::size_t i = 0; i < c.survivors.size(); ++i)
-      EXPECT_TRUE(SameBug(before[c.survivors[i] - 1], bugs[i + 1])) << "slot " << i + 1;
-    EXPECT_EQ(totalDied, 3 + static_cast<int>(c.energies.size() - c.survivors.size()));
-    EXPECT_EQ(totalFissions, 11);
-    EXPECT_EQ(currentGeneration, 6);
-    EXPECT_TRUE(DrawsTaken(40, 0));
-  }
+struct SweepCase {
+  std::vector<int> energies;
+  std::vector<int> survivors;  // original slot numbers
+};
+
+class DeathSweepCases : public DeathSweep, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(DeathSweepCases, RemovesTheBugsBelowZeroAndKeepsTheOrderOfTheRest) {
+  const SweepCase& c = GetParam();
+  Fill(c.energies);
+  std::vector<Bug> before(bugs + 1, bugs + 1 + c.energies.size());
+  SeedRandom(40);
+  RemoveDeadBugs(bugs, population);
+  ASSERT_EQ(population, c.survivors.size());
+  for (std::size_t i = 0; i < c.survivors.size(); ++i)
+    EXPECT_TRUE(SameBug(before[c.survivors[i] - 1], bugs[i + 1])) << "slot " << i + 1;
+  EXPECT_EQ(totalDied, 3 + static_cast<int>(c.energies.size() - c.survivors.size()));
+  EXPECT_EQ(totalFissions, 11);
+  EXPECT_EQ(currentGeneration, 6);
+  EXPECT_TRUE(DrawsTaken(40, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeathSweepCases,
+                         ::testing::Values(SweepCase{{5, -1, 0, -3, -2, 7, 1}, {1, 3, 6, 7}},
+                                           SweepCase{{-1, -1, 5}, {3}},
+                                           SweepCase{{4, 9, -1}, {1, 2}},  // the last slot: nothing moves
+                                           SweepCase{{-1, 2, -32768, 3, -1}, {2, 4}},
+                                           SweepCase{{0}, {1}},
+                                           SweepCase{{3, 2, 1, 0}, {1, 2, 3, 4}},
+                                           // Past the first four, alone and in the last few.
+                                           SweepCase{{1, 2, 3, 4, 5, 6, -1, 8, 9}, {1, 2, 3, 4, 5, 6, 8, 9}},
+                                           SweepCase{{1, 2, 3, 4, 5, 6, 7, 8, -7}, {1, 2, 3, 4, 5, 6, 7, 8}},
+                                           SweepCase{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                                           SweepCase{{1, 2, 3, 4, -1, 32767, -32768, 8}, {1, 2, 3, 4, 6, 8}}));
 
 TEST_F(DeathSweep, ErasesTheDeadIncludingPixelsOfALiveBugUnderThem) {
   Fill({500, -1, 500});

@@ -28,7 +28,7 @@ std::int16_t ColourAt(const Bug& bug, int visit) {
 class Drawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnterWorld(kVga);
+    ASSERT_TRUE(EnterWorld(kVga));
     ASSERT_NE(foodColor, bugColor);
   }
   // Food on the ring around a square at (x, y), which nothing here may touch.
@@ -42,7 +42,7 @@ class Drawing : public ::testing::Test {
 
 TEST_F(Drawing, EachBacteriumUnderTheBodyIsWorthForty) {
   for (int food = 0; food <= 9; ++food) {
-    EnterWorld(kVga);
+    ASSERT_TRUE(EnterWorld(kVga));
     Bug bug = MakeBug(50, 50, 500);
     RingOfFood(bug.x, bug.y);
     for (int v = 0; v < food; ++v) PutAt(bug, (v * 4) % 9, foodColor);  // scattered over the square
@@ -63,7 +63,7 @@ TEST_F(Drawing, EnergyIsHeldAtFifteenHundred) {
   const Case cases[] = {{1480, 2, 1500}, {1480, 1, 1500}, {1500, 1, 1500}, {1500, 9, 1500}, {1461, 1, 1500},
                         {1459, 1, 1499}, {1499, 0, 1499}, {1200, 9, 1500}, {1140, 9, 1500}, {1139, 9, 1499}};
   for (const Case& c : cases) {
-    EnterWorld(kVga);
+    ASSERT_TRUE(EnterWorld(kVga));
     Bug bug = MakeBug(50, 50, c.energy);
     for (int v = 0; v < c.food; ++v) PutAt(bug, v, foodColor);
     FeedAndDrawBug(bug);
@@ -75,7 +75,7 @@ TEST_F(Drawing, AStarvingBugIsPaintedInColourFourUntilItFindsFood) {
   // Energy 0 and the only bacterium at visit v: visits before it in colour 4,
   // from it on in the bug's colour. v = 9 stands for no food at all.
   for (int food = 0; food <= 9; ++food) {
-    EnterWorld(kVga);
+    ASSERT_TRUE(EnterWorld(kVga));
     Bug bug = MakeBug(80, 90, 0);
     if (food < 9) PutAt(bug, food, foodColor);
     FeedAndDrawBug(bug);
@@ -86,7 +86,7 @@ TEST_F(Drawing, AStarvingBugIsPaintedInColourFourUntilItFindsFood) {
 
 TEST_F(Drawing, OnlyEnergyOfExactlyZeroPaintsColourFour) {
   for (std::int16_t energy : {-1, -40, 1}) {
-    EnterWorld(kVga);
+    ASSERT_TRUE(EnterWorld(kVga));
     Bug bug = MakeBug(80, 90, energy);
     FeedAndDrawBug(bug);
     EXPECT_EQ(bug.energy, energy);
@@ -137,7 +137,7 @@ TEST_F(Drawing, OverlappingSquaresInDrawAllBugsShareNoBacterium) {
 
 TEST(DrawingOnTwoColours, AnotherBugsPixelsCountAsFood) {
   // On a two-colour screen food and bodies share one index.
-  EnterWorld(kHercMono);
+  ASSERT_TRUE(EnterWorld(kHercMono));
   ASSERT_EQ(foodColor, bugColor);
   BugTable table;
   table[1] = MakeBug(10, 10);

@@ -129,7 +129,7 @@ class BugStepAtLevel : public AtKernelLevel {};
 
 TEST_P(BugStepAtLevel, StepsEveryBugAsTheRulesRead) {
   for (const std::int16_t adapter : {kVga, kHercMono, kCga}) {
-    EnterWorld(adapter, 3);
+    ASSERT_TRUE(EnterWorld(adapter, 3));
     std::mt19937 pick(adapter + 17u);
     const std::int16_t colours[] = {0, 0, foodColor, foodColor, bugColor, 4, 7, 15};
     const std::int16_t energies[] = {-1, 0, 1, 39, 500, 999, 1001, 1460, 1499, 1500, 1501, 32767};
@@ -190,7 +190,7 @@ INSTANTIATE_AT_EVERY_KERNEL_LEVEL(BugStepAtLevel);
 // Genes anywhere in their 8-bit range, extremes included: the turn by the
 // limits made for a slot's genes is MoveBug's.
 TEST(MoveSlotBug, TurnsAndStepsAsMoveBugForAnyGenes) {
-  EnterWorld(kVga, 4);
+  ASSERT_TRUE(EnterWorld(kVga, 4));
   std::mt19937 pick(99);
   TurnLimits limits{};
   for (int trial = 0; trial < 3000; ++trial) {

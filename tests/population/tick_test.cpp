@@ -20,7 +20,7 @@ class Tick : public ::testing::Test {
   static constexpr std::uint32_t kSeed = 12;
 
   void SetUp() override {
-    EnterWorld(kVga, kSeed);
+    ASSERT_TRUE(EnterWorld(kVga, kSeed));
     // Standard 1 and multiplier 1: with two bugs or more the count is 0, so the
     // blank screen stays free of food and a tick takes one draw for the rate.
     replenishStandard = 1;
@@ -58,80 +58,83 @@ bool OneStepAway(const Bug& from, const Bug& to) {
   return false;
 }
 
-TEST_F(Tick, ABugSplitsWhenOldAndFedEnoughAfterThisTicksBurnAndAgeing) {
-  struct Case {
-    std::int16_t energy, age;  // before the tick; the blank screen feeds nothing
-    bool splits;
-    std::int16_t energyAfter, ageAfter;  // of the parent
-  };
-  const Case cases[] = {
-      {1000, 799, false, 999, 800},  {1001, 799, true, 500, 0},   {1002, 799, true, 500, 0},
-      {1003, 799, true, 501, 0},     {1500, 799, true, 749, 0},   {1001, 798, false, 1000, 799},
-      {1001, 5000, true, 500, 0},    {1500, 32767, false, 1499, -32768},
-      {1500, -32768, false, 1499, -32767},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    Add(100, 100, c.energy, c.age);
-    Add(400, 200);
-    RunTick();
-    const Bug& parent = bugs[1];
-    EXPECT_EQ(parent.energy, c.energyAfter) << c.energy << "/" << c.age;
-    EXPECT_EQ(parent.age, c.ageAfter) << c.energy << "/" << c.age;
-    EXPECT_EQ(population, c.splits ? 3 : 2) << c.energy << "/" << c.age;
-    EXPECT_EQ(totalFissions, c.splits ? 1 : 0);
-    if (c.splits) {
-      EXPECT_EQ(bugs[3].energy, c.energyAfter);
-      EXPECT_EQ(bugs[3].age, 0);
-    }
+struct SplitCase {
+  std::int16_t energy, age;  // before the tick; the blank screen feeds nothing
+  bool splits;
+  std::int16_t energyAfter, ageAfter;  // of the parent
+};
+
+class TickSplit : public Tick, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(TickSplit, ABugSplitsWhenOldAndFedEnoughAfterThisTicksBurnAndAgeing) {
+  const SplitCase& c = GetParam();
+  Add(100, 100, c.energy, c.age);
+  Add(400, 200);
+  RunTick();
+  const Bug& parent = bugs[1];
+  EXPECT_EQ(parent.energy, c.energyAfter) << c.energy << "/" << c.age;
+  EXPECT_EQ(parent.age, c.ageAfter) << c.energy << "/" << c.age;
+  EXPECT_EQ(population, c.splits ? 3 : 2) << c.energy << "/" << c.age;
+  EXPECT_EQ(totalFissions, c.splits ? 1 : 0);
+  if (c.splits) {
+    EXPECT_EQ(bugs[3].energy, c.energyAfter);
+    EXPECT_EQ(bugs[3].age, 0);
   }
 }
 
-TEST_F(Tick, AFissionTakesSixDrawsInOrderAfterTheParentsMove) {
-  // Over a few seeds both signs and several genes come up.
-  for (std::uint32_t seed = 100; seed < 112; ++seed) {
-    SetUp();
-    Add(100, 100, 1200, 799).generation = 4;
-    Add(400, 200);
-    const Bug start = bugs[1];
-    SeedRandom(seed);
-    RunTick();
+INSTANTIATE_TEST_SUITE_P(Cases, TickSplit,
+                         ::testing::Values(SplitCase{1000, 799, false, 999, 800}, SplitCase{1001, 799, true, 500, 0},
+                                           SplitCase{1002, 799, true, 500, 0}, SplitCase{1003, 799, true, 501, 0},
+                                           SplitCase{1500, 799, true, 749, 0}, SplitCase{1001, 798, false, 1000, 799},
+                                           SplitCase{1001, 5000, true, 500, 0},
+                                           SplitCase{1500, 32767, false, 1499, -32768},
+                                           SplitCase{1500, -32768, false, 1499, -32767}));
 
-    ReferenceRandom twin(seed);
-    twin.Skip(2);  // the rate, the parent's move
-    const int daughterHeading = twin.Int(6);
-    const int daughterSign = twin.Real() < 0.5 ? 1 : -1;
-    const int daughterGene = twin.Int(6);
-    const int parentHeading = twin.Int(6);
-    const int parentSign = twin.Real() < 0.5 ? 1 : -1;
-    const int parentGene = twin.Int(6);
-    EXPECT_TRUE(DrawsTaken(seed, 1 + 1 + 6 + 1)) << seed;  // and the second bug's move
+class TickFissionDraws : public Tick, public ::testing::WithParamInterface<std::uint32_t> {};
 
-    ASSERT_EQ(population, 3);
-    const Bug& parent = bugs[1];
-    const Bug& daughter = bugs[3];
+TEST_P(TickFissionDraws, AFissionTakesSixDrawsInOrderAfterTheParentsMove) {
+  const std::uint32_t seed = GetParam();
+  Add(100, 100, 1200, 799).generation = 4;
+  Add(400, 200);
+  const Bug start = bugs[1];
+  SeedRandom(seed);
+  RunTick();
+
+  ReferenceRandom twin(seed);
+  twin.Skip(2);  // the rate, the parent's move
+  const int daughterHeading = twin.Int(6);
+  const int daughterSign = twin.Real() < 0.5 ? 1 : -1;
+  const int daughterGene = twin.Int(6);
+  const int parentHeading = twin.Int(6);
+  const int parentSign = twin.Real() < 0.5 ? 1 : -1;
+  const int parentGene = twin.Int(6);
+  EXPECT_TRUE(DrawsTaken(seed, 1 + 1 + 6 + 1)) << seed;  // and the second bug's move
+
+  ASSERT_EQ(population, 3);
+  const Bug& parent = bugs[1];
+  const Bug& daughter = bugs[3];
+  // Each of the two as the fission leaves it: on the parent's new square,
+  // young, with half its energy, a generation on, its own heading and a gene
+  // changed by one.
+  const auto split = [&](int heading, int sign, int gene) {
     Bug expected = start;
     expected.x = parent.x;
     expected.y = parent.y;
     expected.age = 0;
     expected.energy = 1199 / 2;
     expected.generation = 5;
-    expected.direction = static_cast<std::int16_t>(daughterHeading);
-    expected.genes[daughterGene] = static_cast<std::int8_t>(expected.genes[daughterGene] + daughterSign);
-    EXPECT_TRUE(SameBug(expected, daughter)) << seed;
-    expected = start;
-    expected.x = parent.x;
-    expected.y = parent.y;
-    expected.age = 0;
-    expected.energy = 1199 / 2;
-    expected.generation = 5;
-    expected.direction = static_cast<std::int16_t>(parentHeading);
-    expected.genes[parentGene] = static_cast<std::int8_t>(expected.genes[parentGene] + parentSign);
-    EXPECT_TRUE(SameBug(expected, parent)) << seed;
-    EXPECT_TRUE(OneStepAway(start, parent)) << seed;
-    EXPECT_EQ(currentGeneration, 5);
-  }
+    expected.direction = static_cast<std::int16_t>(heading);
+    expected.genes[gene] = static_cast<std::int8_t>(expected.genes[gene] + sign);
+    return expected;
+  };
+  EXPECT_TRUE(SameBug(split(daughterHeading, daughterSign, daughterGene), daughter)) << seed;
+  EXPECT_TRUE(SameBug(split(parentHeading, parentSign, parentGene), parent)) << seed;
+  EXPECT_TRUE(OneStepAway(start, parent)) << seed;
+  EXPECT_EQ(currentGeneration, 5);
 }
+
+// Over a few seeds both signs and several genes come up.
+INSTANTIATE_TEST_SUITE_P(Seeds, TickFissionDraws, ::testing::Range(100u, 112u));
 
 TEST_F(Tick, DaughtersFollowTheLastBugAndWaitForTheNextTick) {
   Add(100, 100, 1200, 900);
@@ -188,54 +191,65 @@ TEST_F(Tick, ATickThatStartsWithOneHundredBugsHasNoFission) {
   EXPECT_TRUE(DrawsTaken(kSeed, 1 + 100));
 }
 
-TEST_F(Tick, CurrentGenerationIsRaisedByFissionsAndNeverLowered) {
-  struct Case {
-    std::int16_t parent, before, after;
-  };
-  const Case cases[] = {{7, 3, 8}, {9, 9, 10}, {9, 10, 10}, {2, 10, 10}, {32767, 5, 5}};
-  for (const Case& c : cases) {
-    SetUp();
-    Add(100, 100, 1200, 800).generation = c.parent;
-    Add(400, 200);
-    currentGeneration = c.before;
-    RunTick();
-    ASSERT_EQ(population, 3);
-    EXPECT_EQ(bugs[1].generation, static_cast<std::int16_t>(c.parent + 1)) << c.parent;
-    EXPECT_EQ(bugs[3].generation, static_cast<std::int16_t>(c.parent + 1)) << c.parent;
-    EXPECT_EQ(currentGeneration, c.after) << c.parent << " over " << c.before;
+struct GenerationCase {
+  std::int16_t parent, before, after;
+};
+
+class TickGeneration : public Tick, public ::testing::WithParamInterface<GenerationCase> {};
+
+TEST_P(TickGeneration, CurrentGenerationIsRaisedByFissionsAndNeverLowered) {
+  const GenerationCase& c = GetParam();
+  Add(100, 100, 1200, 800).generation = c.parent;
+  Add(400, 200);
+  currentGeneration = c.before;
+  RunTick();
+  ASSERT_EQ(population, 3);
+  EXPECT_EQ(bugs[1].generation, static_cast<std::int16_t>(c.parent + 1)) << c.parent;
+  EXPECT_EQ(bugs[3].generation, static_cast<std::int16_t>(c.parent + 1)) << c.parent;
+  EXPECT_EQ(currentGeneration, c.after) << c.parent << " over " << c.before;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TickGeneration,
+                         ::testing::Values(GenerationCase{7, 3, 8}, GenerationCase{9, 9, 10}, GenerationCase{9, 10, 10},
+                                           GenerationCase{2, 10, 10}, GenerationCase{32767, 5, 5}));
+
+// The end of the gene's range, and which of the seeds that cross it.
+class TickGeneWrap : public Tick, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+// The nth seed whose two mutations both go the way that crosses `end`, with
+// the genes they change.
+std::uint32_t SeedCrossing(int end, int nth, int& daughterGene, int& parentGene) {
+  const bool up = end == 127;
+  for (std::uint32_t seed = 1, found = 0;; ++seed) {
+    ReferenceRandom twin(seed);
+    twin.Skip(3);  // the rate, the move, the daughter's heading
+    const bool daughterUp = twin.Real() < 0.5;
+    daughterGene = twin.Int(6);
+    twin.Skip(1);
+    const bool parentUp = twin.Real() < 0.5;
+    parentGene = twin.Int(6);
+    if (daughterUp == up && parentUp == up && found++ == static_cast<std::uint32_t>(nth)) return seed;
   }
 }
 
-TEST_F(Tick, AMutationWrapsAtTheEndsOfTheEightBitGene) {
-  // 127 + 1 gives -128 and -128 - 1 gives 127. Seeds are chosen whose two
-  // mutations both go the way that crosses the end.
-  for (int end : {127, -128}) {
-    const int sign = end == 127 ? 1 : -1;
-    for (std::uint32_t seed = 1, found = 0; found < 3; ++seed) {
-      ReferenceRandom twin(seed);
-      twin.Skip(3);  // the rate, the move, the daughter's heading
-      const bool daughterUp = twin.Real() < 0.5;
-      const int daughterGene = twin.Int(6);
-      twin.Skip(1);
-      const bool parentUp = twin.Real() < 0.5;
-      const int parentGene = twin.Int(6);
-      if (daughterUp != (sign > 0) || parentUp != (sign > 0)) continue;
-      ++found;
-
-      SetUp();
-      Bug& parent = Add(100, 100, 1200, 800);
-      for (std::int8_t& g : parent.genes) g = static_cast<std::int8_t>(end);
-      Add(400, 200);
-      SeedRandom(seed);
-      RunTick();
-      ASSERT_EQ(population, 3);
-      for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(bugs[3].genes[k], k == daughterGene ? -end - 1 : end) << seed << " gene " << k;
-        EXPECT_EQ(bugs[1].genes[k], k == parentGene ? -end - 1 : end) << seed << " gene " << k;
-      }
-    }
+// 127 + 1 gives -128 and -128 - 1 gives 127.
+TEST_P(TickGeneWrap, AMutationWrapsAtTheEndsOfTheEightBitGene) {
+  const auto [end, nth] = GetParam();
+  int daughterGene = 0, parentGene = 0;
+  const std::uint32_t seed = SeedCrossing(end, nth, daughterGene, parentGene);
+  Bug& parent = Add(100, 100, 1200, 800);
+  for (std::int8_t& g : parent.genes) g = static_cast<std::int8_t>(end);
+  Add(400, 200);
+  SeedRandom(seed);
+  RunTick();
+  ASSERT_EQ(population, 3);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(bugs[3].genes[k], k == daughterGene ? -end - 1 : end) << seed << " gene " << k;
+    EXPECT_EQ(bugs[1].genes[k], k == parentGene ? -end - 1 : end) << seed << " gene " << k;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EndsAndSeeds, TickGeneWrap, ::testing::Combine(::testing::Values(127, -128), ::testing::Range(0, 3)));
 
 TEST_F(Tick, AStarvingBugIsPaintedInColourFourAndGoesAtTheNextSweep) {
   Add(100, 100, 0);

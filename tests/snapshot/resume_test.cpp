@@ -304,15 +304,17 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // The world file at path with its tick set to `tick`, sealed again.
-void SetSavedTick(const std::string& path, std::uint64_t tick) {
+[[nodiscard]] ::testing::AssertionResult SetSavedTick(const std::string& path, std::uint64_t tick) {
   std::string bytes = ReadWholeFile(path);
   for (int i = 0; i < 8; ++i) bytes[39 + i] = static_cast<char>(tick >> (8 * i));
   const auto crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size() - 4));
   for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  if (f == nullptr) return ::testing::AssertionFailure() << "cannot write " << path;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   std::fclose(f);
+  if (!written) return ::testing::AssertionFailure() << "cannot write all of " << path;
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -322,7 +324,7 @@ void SetSavedTick(const std::string& path, std::uint64_t tick) {
 TEST(Resume, TicksPastTheLastTickAreRefusedBeforeTheRun) {
   const Scratch tmp;
   ASSERT_EQ(RunLab("--seed 1 --adapter cga --bugs 10 --ticks 10 --save " + tmp / "w").status, 0);
-  SetSavedTick(tmp / "w", kLastWorldTick - 5);
+  ASSERT_TRUE(SetSavedTick(tmp / "w", kLastWorldTick - 5));
   const LabOutput last = RunLab("--load " + tmp / "w" + " --ticks 5 --dump");
   ASSERT_EQ(last.status, 0) << last.text;
   EXPECT_EQ(last.text.substr(0, last.text.find('\n')), "tick 1000000000000000");
@@ -335,7 +337,7 @@ TEST(Resume, TicksPastTheLastTickAreRefusedBeforeTheRun) {
   EXPECT_NE(access((tmp / "after").c_str(), F_OK), 0);
 
   // At the last tick, a world may still be resumed for no tick at all.
-  SetSavedTick(tmp / "w", kLastWorldTick);
+  ASSERT_TRUE(SetSavedTick(tmp / "w", kLastWorldTick));
   EXPECT_EQ(RunLab("--load " + tmp / "w" + " --ticks 0").status, 0);
   EXPECT_EQ(RunLab("--load " + tmp / "w" + " --ticks 1").status, 2);
 }

@@ -47,6 +47,15 @@ void RunTicks(int ticks) {
   for (int t = 0; t < ticks; ++t) SimulationTick(bugs, population, maxX, maxY);
 }
 
+// A CGA world of ten bugs run for 50 ticks and saved at path.
+[[nodiscard]] ::testing::AssertionResult SaveSmallCgaWorld(const std::string& path) {
+  if (!StartWorld(TestWorld(kCga, 5, 10))) return ::testing::AssertionFailure() << GraphErrorText();
+  RunTicks(50);
+  std::string message;
+  if (!SaveSnapshot(path, SnapshotRun{10, 50, 0}, message)) return ::testing::AssertionFailure() << message;
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(SnapshotWorld, LoadedOverAnotherWorldGoesOnAsTheSavedOne) {
@@ -66,7 +75,7 @@ TEST(SnapshotWorld, LoadedOverAnotherWorldGoesOnAsTheSavedOne) {
   ASSERT_TRUE(StartWorld(TestWorld(kVga, 99, 60)));
   RunTicks(500);
   SnapshotRun run;
-  ASSERT_TRUE(LoadSnapshot(path, SnapshotBranch{}, run, message)) << message;
+  ASSERT_TRUE(LoadWorld(path, SnapshotBranch{}, run, message)) << message;
   EXPECT_EQ(run.tick, 700u);
   EXPECT_EQ(run.initialBugs, 30);
   EXPECT_EQ(replenishRate, 100);
@@ -82,10 +91,8 @@ TEST(SnapshotWorld, BadFileLeavesTheRunningWorldAlone) {
   char dir[] = "/tmp/snapshot-world-test-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/w.world";
-  ASSERT_TRUE(StartWorld(TestWorld(kCga, 5, 10)));
-  RunTicks(50);
+  ASSERT_TRUE(SaveSmallCgaWorld(path));
   std::string message;
-  ASSERT_TRUE(SaveSnapshot(path, SnapshotRun{10, 50, 0}, message)) << message;
   std::FILE* f = std::fopen(path.c_str(), "r+b");
   std::fseek(f, 3000, SEEK_SET);
   std::fputc(0x55, f);
@@ -94,7 +101,7 @@ TEST(SnapshotWorld, BadFileLeavesTheRunningWorldAlone) {
   RunTicks(10);
   const WorldState before = Capture();
   SnapshotRun run;
-  EXPECT_FALSE(LoadSnapshot(path, SnapshotBranch{}, run, message));
+  EXPECT_FALSE(LoadWorld(path, SnapshotBranch{}, run, message));
   EXPECT_EQ(message, path + ": fails its checksum: the file is damaged");
   EXPECT_TRUE(Capture() == before);
   EXPECT_EQ(maxX, 639);
@@ -114,8 +121,32 @@ TEST(SnapshotWorld, FileLargerThanAnyWorldIsRefused) {
   std::fclose(f);
   SnapshotRun run;
   std::string message;
-  EXPECT_FALSE(LoadSnapshot(path, SnapshotBranch{}, run, message));
+  EXPECT_FALSE(LoadWorld(path, SnapshotBranch{}, run, message));
   EXPECT_EQ(message, path + ": is larger than any world file");
+  std::remove(path.c_str());
+  rmdir(dir);
+}
+
+// The pages are copied at the size of the mode in force: a world is installed
+// only over the saved adapter's mode, which LoadWorld enters first.
+TEST(SnapshotWorld, InstallsOnlyOverTheSavedAdaptersMode) {
+  char dir[] = "/tmp/snapshot-world-test-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/w.world";
+  ASSERT_TRUE(SaveSmallCgaWorld(path));
+  std::string message;
+  ASSERT_TRUE(StartWorld(TestWorld(kVga, 6, 20)));
+  const WorldState before = Capture();
+  WorldParameters saved{};
+  ASSERT_TRUE(ReadSnapshot(path, saved, message)) << message;
+  EXPECT_EQ(saved.adapter, kCga);
+  SnapshotRun run;
+  EXPECT_FALSE(InstallSnapshot(SnapshotBranch{}, run, message));
+  EXPECT_EQ(message, path + ": the saved adapter's graphics mode is not the one entered");
+  EXPECT_TRUE(Capture() == before);
+  ASSERT_TRUE(InstallWorld(path, saved, SnapshotBranch{}, run, message)) << message;
+  EXPECT_EQ(graphDriver, kCga);
+  EXPECT_EQ(run.tick, 50u);
   std::remove(path.c_str());
   rmdir(dir);
 }

@@ -48,13 +48,32 @@ std::vector<std::uint8_t> Page(int page) {
   return {p, p + (maxX + 1) * (maxY + 1)};
 }
 
+// Whether `shown`, page 1 as the listing left it, holds the text drawn at
+// (x, y); the first pixel that differs is named.
+::testing::AssertionResult ShowsTextAt(const std::vector<std::uint8_t>& shown, int x, int y, const std::string& text) {
+  SetActivePage(1);
+  ClearDevice();
+  OutTextXY(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), text);
+  const std::uint8_t* expected = PagePixels(1);
+  SetActivePage(0);
+  const int w = maxX + 1;
+  for (int row = y; row < y + 8; ++row)
+    for (int col = x; col < x + 8 * static_cast<int>(text.size()) && col < w; ++col)
+      if (shown[row * w + col] != expected[row * w + col])
+        return ::testing::AssertionFailure() << text << " at " << x << "," << y << ": pixel " << col << "," << row
+                                             << " is " << int{shown[row * w + col]} << ", not "
+                                             << int{expected[row * w + col]};
+  return ::testing::AssertionSuccess();
+}
+
 class StatisticsPage : public ::testing::Test {
  protected:
-  void Build(std::int16_t driver, int count) {
-    ASSERT_TRUE(StartWorld(TestWorld(driver, 11, count)));
+  [[nodiscard]] static ::testing::AssertionResult Build(std::int16_t driver, int count) {
+    if (!StartWorld(TestWorld(driver, 11, count))) return ::testing::AssertionFailure() << GraphErrorText();
     totalFissions = 12;
     totalDied = -3;
     currentGeneration = 4;
+    return ::testing::AssertionSuccess();
   }
 
   // Queues keys '1', '2', ... and returns how many of them the page consumed.
@@ -63,19 +82,6 @@ class StatisticsPage : public ::testing::Test {
     ShowStatistics();
     if (!KeyPressed()) return queued;
     return ReadKey() - 'A';
-  }
-
-  // page 1 as the listing left it, against the same texts drawn where they belong.
-  static void ExpectTextAt(const std::vector<std::uint8_t>& shown, int x, int y, const std::string& text) {
-    SetActivePage(1);
-    ClearDevice();
-    OutTextXY(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), text);
-    const std::uint8_t* expected = PagePixels(1);
-    const int w = maxX + 1;
-    for (int row = y; row < y + 8; ++row)
-      for (int col = x; col < x + 8 * static_cast<int>(text.size()) && col < w; ++col)
-        ASSERT_EQ(shown[row * w + col], expected[row * w + col]) << text << " at " << x << "," << y;
-    SetActivePage(0);
   }
 };
 
@@ -89,14 +95,14 @@ TEST_F(StatisticsPage, CostsOneKeyForTheTotalsAndOneForEachListingPage) {
                             {kVga, 29, 4},     {kVga, 100, 9},     {kHercMono, 12, 2}, {kHercMono, 13, 3},
                             {kHercMono, 100, 10}, {kIbm8514, 30, 2}, {kIbm8514, 31, 3}, {kEga, 0, 2}};
   for (const WaitCase& c : cases) {
-    Build(c.driver, c.bugs);
+    ASSERT_TRUE(Build(c.driver, c.bugs));
     EXPECT_EQ(KeyWaits(), c.waits) << c.driver << " with " << c.bugs << " bugs";
     CloseGraph();
   }
 }
 
 TEST_F(StatisticsPage, ReturnsToTheUnchangedWorldOnPageZero) {
-  Build(kVga, 30);
+  ASSERT_TRUE(Build(kVga, 30));
   const std::vector<std::uint8_t> world = Page(0);
   BugTable before;
   std::memcpy(&before, &bugs, sizeof bugs);
@@ -123,7 +129,7 @@ TEST_F(StatisticsPage, TheTotalsStandAtTheLeftEdgeTenRowsApart) {
   } cases[] = {{12, -3, "Total Fissions: 12", "Total Died: -3"},
                {40000, 5000000000LL, "Total Fissions: 40000", "Total Died: 5000000000"}};
   for (const auto& c : cases) {
-    Build(kVga, 5);
+    ASSERT_TRUE(Build(kVga, 5));
     totalFissions = c.fissions;
     totalDied = c.died;
     totalsShown.clear();
@@ -131,41 +137,41 @@ TEST_F(StatisticsPage, TheTotalsStandAtTheLeftEdgeTenRowsApart) {
     KeyWaits();
     SetPollObserver(nullptr);
     ASSERT_FALSE(totalsShown.empty());
-    ExpectTextAt(totalsShown, 10, 10, "Total Bugs: 5");
-    ExpectTextAt(totalsShown, 10, 20, c.fissionsText);
-    ExpectTextAt(totalsShown, 10, 30, c.diedText);
-    ExpectTextAt(totalsShown, 10, 40, "Current Generation: 4");
+    EXPECT_TRUE(ShowsTextAt(totalsShown, 10, 10, "Total Bugs: 5"));
+    EXPECT_TRUE(ShowsTextAt(totalsShown, 10, 20, c.fissionsText));
+    EXPECT_TRUE(ShowsTextAt(totalsShown, 10, 30, c.diedText));
+    EXPECT_TRUE(ShowsTextAt(totalsShown, 10, 40, "Current Generation: 4"));
     CloseGraph();
   }
 }
 
-void ExpectBlock(const std::vector<std::uint8_t>& shown, int slot, int cx, int cy,
-                 void (*expect)(const std::vector<std::uint8_t>&, int, int, const std::string&)) {
+void ExpectBlock(const std::vector<std::uint8_t>& shown, int slot, int cx, int cy) {
   const Bug& b = bugs[slot];
-  expect(shown, cx + 10, cy, "Bug #" + std::to_string(slot));
-  expect(shown, cx + 10, cy + 10,
-         "(x,y): " + std::to_string(b.x) + "," + std::to_string(b.y) + "  Direction: " + std::to_string(b.direction));
-  expect(shown, cx + 10, cy + 20, "Genes: ");
-  for (int j = 0; j < 6; ++j) expect(shown, cx + 70 + 20 * j, cy + 20, std::to_string(b.genes[j]));
-  expect(shown, cx + 10, cy + 30,
-         "Age: " + std::to_string(b.age) + "  Energy: " + std::to_string(b.energy) + "  Gen: " +
-             std::to_string(b.generation));
+  EXPECT_TRUE(ShowsTextAt(shown, cx + 10, cy, "Bug #" + std::to_string(slot)));
+  EXPECT_TRUE(ShowsTextAt(shown, cx + 10, cy + 10,
+                          "(x,y): " + std::to_string(b.x) + "," + std::to_string(b.y) +
+                              "  Direction: " + std::to_string(b.direction)));
+  EXPECT_TRUE(ShowsTextAt(shown, cx + 10, cy + 20, "Genes: "));
+  for (int j = 0; j < 6; ++j) EXPECT_TRUE(ShowsTextAt(shown, cx + 70 + 20 * j, cy + 20, std::to_string(b.genes[j])));
+  EXPECT_TRUE(ShowsTextAt(shown, cx + 10, cy + 30,
+                          "Age: " + std::to_string(b.age) + "  Energy: " + std::to_string(b.energy) +
+                              "  Gen: " + std::to_string(b.generation)));
 }
 
 TEST_F(StatisticsPage, ListsSevenBugsPerColumnOnThreeHundredFiftyRows) {
-  Build(kVga, 14);
+  ASSERT_TRUE(Build(kVga, 14));
   bugs[3].genes[2] = -2;  // genes are shown signed
   KeyWaits();
   const std::vector<std::uint8_t> shown = Page(1);
-  for (int slot = 1; slot <= 7; ++slot) ExpectBlock(shown, slot, 0, 10 + 50 * (slot - 1), ExpectTextAt);
-  for (int slot = 8; slot <= 14; ++slot) ExpectBlock(shown, slot, 320, 10 + 50 * (slot - 8), ExpectTextAt);
+  for (int slot = 1; slot <= 7; ++slot) ExpectBlock(shown, slot, 0, 10 + 50 * (slot - 1));
+  for (int slot = 8; slot <= 14; ++slot) ExpectBlock(shown, slot, 320, 10 + 50 * (slot - 8));
 }
 
 TEST_F(StatisticsPage, ABugBeyondAFullPageStandsAloneAtTheTopLeftOfTheNext) {
-  Build(kVga, 15);
+  ASSERT_TRUE(Build(kVga, 15));
   KeyWaits();
   const std::vector<std::uint8_t> shown = Page(1);
-  ExpectBlock(shown, 15, 0, 10, ExpectTextAt);
+  ExpectBlock(shown, 15, 0, 10);
   // Nothing else on that page: only the lines of one block carry ink.
   int inkedRows = 0;
   for (int y = 0; y <= maxY; ++y)
@@ -179,12 +185,12 @@ TEST_F(StatisticsPage, ABugBeyondAFullPageStandsAloneAtTheTopLeftOfTheNext) {
 }
 
 TEST_F(StatisticsPage, SixBlocksPerColumnOnAThreeHundredFortyEightRowScreenSevenHundredTwentyWide) {
-  Build(kHercMono, 12);
+  ASSERT_TRUE(Build(kHercMono, 12));
   KeyWaits();
   const std::vector<std::uint8_t> shown = Page(1);
-  ExpectBlock(shown, 6, 0, 260, ExpectTextAt);
-  ExpectBlock(shown, 7, 360, 10, ExpectTextAt);
-  ExpectBlock(shown, 12, 360, 260, ExpectTextAt);
+  ExpectBlock(shown, 6, 0, 260);
+  ExpectBlock(shown, 7, 360, 10);
+  ExpectBlock(shown, 12, 360, 260);
 }
 
 }  // namespace

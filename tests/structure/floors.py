@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The tree's structure as the code states it, checked: the folders include
-each other one way only, only the kernel files name vector instructions, and
-only they and the kernel choice ask which instruction sets a build has; in the
-built program, only kernel code holds an AVX instruction.
+"""The tree's structure as the code states it, checked: each folder includes
+only the floors below its own (FLOORS), however an include names its file;
+only the kernel files name vector instructions, and only they and the kernel
+choice ask which instruction sets a build has; in the built program, only
+kernel code holds an AVX instruction.
 
 Usage: floors.py SOURCE_DIR [PROGRAM]   (exit 1 naming every breach)
 """
@@ -11,8 +12,27 @@ import re
 import subprocess
 import sys
 
-PRODUCT = ["platform", "core", "population", "bacteria", "statistics", "snapshot", "feed", "control", "lab", "web",
-           "bench", "fuzz"]
+# The floors, lowest first: a folder includes the floors below its own, never
+# its own floor's other folders nor a floor above. The emulated machine; the
+# ground the rules stand on; the rules of food and the statistics page; the
+# bugs, who eat the food; world files; the panel's feed; the program; the lab;
+# the web edition, which runs both; and what measures or shakes them all.
+FLOORS = [
+    ["platform"],
+    ["core"],
+    ["bacteria", "statistics"],
+    ["population"],
+    ["snapshot"],
+    ["feed"],
+    ["control"],
+    ["lab"],
+    ["web"],
+    ["bench", "fuzz"],
+]
+FLOOR = {folder: level for level, floor in enumerate(FLOORS) for folder in floor}
+PRODUCT = [folder for floor in FLOORS for folder in floor]
+# Folders of the tree that hold no product code, which no floor may include.
+NOT_PRODUCT = ["tests", "tools", "docs", "man", "packaging", "scripts", "cmake"]
 KERNEL_FILE = re.compile(r"_(sse2|avx2|avx512)\.(cpp|h)$")
 KERNEL_CHOICE = "core/kernels.cpp"
 INTRINSIC = re.compile(
@@ -20,7 +40,9 @@ INTRINSIC = re.compile(
     r"#\s*include\s*<\w*intrin\.h>|__attribute__\s*\(\(\s*target|\[\[\s*gnu::target|#\s*pragma\s+GCC\s+target")
 ISA_CONDITION = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif)\b.*(__SSE|__AVX|__x86_64__|__i386__|__wasm_simd|"
                            r"VANTREL_X86|VANTREL_KERNELS_)")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/[^"]+"')
+# A quoted include is looked for beside the file, then from the tree's top (the
+# include path); one in angle brackets from the top only.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def sources(root):
@@ -33,39 +55,63 @@ def sources(root):
 
 
 def strip_comments(text):
-    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    """The code without its comments, line for line."""
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
     return re.sub(r"//[^\n]*", "", text)
 
 
-def folder_cycles(edges):
-    """Every folder that reaches itself, with one path that does."""
-    found = []
-    for start in sorted(edges):
-        stack = [(start, [start])]
-        seen = set()
-        while stack:
-            node, path = stack.pop()
-            for nxt in sorted(edges.get(node, {})):
-                if nxt == start:
-                    found.append(path + [start])
-                    stack.clear()
-                    break
-                if nxt not in seen:
-                    seen.add(nxt)
-                    stack.append((nxt, path + [nxt]))
-    return found
+def included_file(root, rel, line):
+    """The file of the tree an include line names, relative to the top, or
+    None for a file that is not the tree's (the system's, a library's)."""
+    m = INCLUDE.match(line)
+    if not m:
+        return None
+    quoted, angled = m.groups()
+    name = quoted or angled
+    places = [os.path.dirname(rel), ""] if quoted else [""]
+    for place in places:
+        path = os.path.normpath(os.path.join(place, name))
+        if os.path.isfile(os.path.join(root, path)):
+            return path
+    return None
+
+
+def floor_breach(folder, target):
+    """Why a file of `folder` may not include `target`, or None."""
+    if target.startswith(".."):
+        return "reaches outside the tree"
+    to = target.split("/")[0] if "/" in target else ""
+    if to == folder:
+        return None
+    if to in FLOOR:
+        if FLOOR[to] > FLOOR[folder]:
+            return f"reaches up from {folder} to {to}, a floor above"
+        if FLOOR[to] == FLOOR[folder]:
+            return f"reaches sideways from {folder} to {to}, on the same floor"
+        return None
+    return f"reaches from {folder} into {to or 'the top of the tree'}, which is no floor"
 
 
 def check_sources(root):
     breaches = []
-    edges = {}  # folder -> folder -> the first include that makes the edge
+    edges = {}  # folder -> the folders it includes
+    for folder in sorted(os.listdir(root)):
+        if (os.path.isdir(os.path.join(root, folder)) and folder not in FLOOR and folder not in NOT_PRODUCT
+                and not folder.startswith((".", "build"))):
+            breaches.append(f"{folder}/ stands on no floor: name it in FLOORS (tests/structure/floors.py), "
+                            f"or among the folders that hold no product code")
     for rel, text in sources(root):
         folder = rel.split("/")[0]
         code = strip_comments(text)
-        for line in code.splitlines():
-            m = INCLUDE.match(line)
-            if m and m.group(1) in PRODUCT and m.group(1) != folder:
-                edges.setdefault(folder, {}).setdefault(m.group(1), f"{rel}: {line.strip()}")
+        for n, line in enumerate(code.splitlines(), 1):
+            target = included_file(root, rel, line)
+            if target is None:
+                continue
+            why = floor_breach(folder, target)
+            if why:
+                breaches.append(f"{rel}:{n}: {line.strip()} {why}")
+            elif target.split("/")[0] != folder:
+                edges.setdefault(folder, set()).add(target.split("/")[0])
         kernel = bool(KERNEL_FILE.search(rel))
         if not kernel and rel != KERNEL_CHOICE:
             for n, line in enumerate(code.splitlines(), 1):
@@ -77,9 +123,6 @@ def check_sources(root):
             for n, line in enumerate(code.splitlines(), 1):
                 if INTRINSIC.search(line) and "__builtin_cpu_supports" not in line:
                     breaches.append(f"{rel}:{n}: vector instructions in the kernel choice: {line.strip()}")
-    for cycle in folder_cycles(edges):
-        steps = [f"  {a} -> {b}: {edges[a][b]}" for a, b in zip(cycle, cycle[1:])]
-        breaches.append("the folders include each other in a circle " + " -> ".join(cycle) + "\n" + "\n".join(steps))
     return breaches, edges
 
 
@@ -123,8 +166,11 @@ def main():
     for b in breaches:
         print("floors: " + b, file=sys.stderr)
     if not breaches:
-        order = ", ".join(f"{a} -> {', '.join(sorted(b))}" for a, b in sorted(edges.items()))
-        print(f"floors: one way; {order}")
+        floors = " < ".join(", ".join(floor) for floor in FLOORS)
+        print(f"floors: {floors}")
+        for folder in PRODUCT:
+            if folder in edges:
+                print(f"  {folder} -> {', '.join(sorted(edges[folder], key=lambda to: (FLOOR[to], to)))}")
     return 1 if breaches else 0
 
 

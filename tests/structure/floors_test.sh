@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The tree's floors: folders include one way, vector code only in kernel
-# files (and, in the built lab, wide registers only in kernel code).
+# The tree's floors: each folder includes only the floors below its own,
+# vector code only in kernel files (and, in the built lab, wide registers only
+# in kernel code).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=${VANTREL_SOURCE:-$(cd "$here/../.." && pwd)}

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/display_setup.h"
+#include "control/display_setup.h"
 #include "control/world.h"
 #include "core/globals.h"
 #include "core/random.h"
@@ -13,10 +13,14 @@
 #include "core/bug.h"
 
 // Enters the mode of the given adapter headless and seeds the random source.
-inline void EnterWorld(std::int16_t driver = kVga, std::uint32_t seed = 1) {
+// A failure is the caller's to stop on, as a helper's own assertion would only
+// return from the helper: ASSERT_TRUE(EnterWorld(...)).
+[[nodiscard]] inline ::testing::AssertionResult EnterWorld(std::int16_t driver = kVga, std::uint32_t seed = 1) {
   SelectAdapter(driver);
   SeedRandom(seed);
-  ASSERT_TRUE(EnterGraphicsMode(maxX, maxY, maxColor)) << GraphErrorText();
+  if (!EnterGraphicsMode(maxX, maxY, maxColor))
+    return ::testing::AssertionFailure() << "cannot enter " << AdapterName(driver) << " mode: " << GraphErrorText();
+  return ::testing::AssertionSuccess();
 }
 
 // The parameters of a test's world, the rest the lab's defaults; a test

@@ -2,8 +2,9 @@
 // end of the program when graphics mode cannot start.
 #include <gtest/gtest.h>
 
-#include "core/display_setup.h"
+#include "control/display_setup.h"
 #include "core/globals.h"
+#include "core/world_screen.h"
 #include "control/run_driver.h"
 #include "platform/video.h"
 #include "tests/support/console_script.h"
@@ -45,6 +46,15 @@ TEST(DisplaySetup, EachAdapterGetsItsModeAndColours) {
     EXPECT_EQ(bugColor, c.bug);
     EXPECT_EQ(HasStatisticsPage(graphDriver), c.statistics);
     EXPECT_EQ(VisualPage(), 0);
+    // The screen the world file's reader checks a saved one against.
+    WorldScreen screen{};
+    ASSERT_TRUE(DescribeWorldScreen(driver, screen));
+    EXPECT_EQ(screen.graphMode, graphMode);
+    EXPECT_EQ(screen.width, maxX + 1);
+    EXPECT_EQ(screen.height, maxY + 1);
+    EXPECT_EQ(screen.maxColor, maxColor);
+    EXPECT_EQ(screen.foodColor, foodColor);
+    EXPECT_EQ(screen.bugColor, bugColor);
   }
 }
 
