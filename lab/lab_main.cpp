@@ -78,10 +78,13 @@ bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
   options.adapterName = AdapterName(graphDriver);
   from.ticksRun = static_cast<long long>(saved.tick);
   from.firstExtinctionTick = static_cast<long long>(saved.firstExtinctionTick);
-  // A world that stopped at its extinction has ended, unless new bugs were given.
-  if (population == 0 && restartIfAllDie) options.ticks = 0;
   return true;
 }
+
+// A world that stopped at its extinction has ended, unless new bugs were
+// given: it runs no tick. Its summary still counts the ticks asked for from
+// its file's tick, as the straight run's counts them from 0.
+long long TicksToRun(const LabOptions& options) { return population == 0 && restartIfAllDie ? 0 : options.ticks; }
 
 bool StartNewWorld(LabOptions& options, std::string& message) {
   if (!options.seedGiven) {
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
 
   // From here on a stop signal ends the run in order, at the next whole tick.
   CatchStopSignals();
-  const long long start = from.ticksRun;
+  const long long start = from.ticksRun, ticks = TicksToRun(options);
   RowFile csv;
   if (!options.csvPath.empty()) {
     const char* header = CsvHeader();
@@ -171,14 +174,12 @@ int main(int argc, char** argv) {
   const auto noStop = [] { return StopSignal() == 0; };
   const bool writes = csv.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
   // The progress line on a terminal, looked at between stretches of ticks.
-  ProgressLine progress(stderr, !options.quiet, start, options.ticks);
+  ProgressLine progress(stderr, !options.quiet, start, ticks);
   const auto look = [&progress](long long t) { return progress.Look(t); };
   const auto run = [&] {
     if (writes)
-      return progress.Shown() ? RunLabTicks(from, options.ticks, writeAlong, look)
-                              : RunLabTicks(from, options.ticks, writeAlong);
-    return progress.Shown() ? RunLabStretches(from, options.ticks, noStop, look)
-                            : RunLabStretches(from, options.ticks, noStop);
+      return progress.Shown() ? RunLabTicks(from, ticks, writeAlong, look) : RunLabTicks(from, ticks, writeAlong);
+    return progress.Shown() ? RunLabStretches(from, ticks, noStop, look) : RunLabStretches(from, ticks, noStop);
   }();
   progress.Clear();
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);

@@ -128,6 +128,20 @@ TEST(Branch, NewBugsRefillAWorldThatStoppedAtItsExtinction) {
   EXPECT_EQ(refilled.text.substr(0, refilled.text.find("totalFissions")), "tick 7502\npopulation 7\n");
 }
 
+// The ticks asked for count from the file's tick, whether or not the world
+// still runs: resumed past its end, an ended world's summary is the line of
+// the straight run asked for as many ticks in all.
+TEST(Resume, AWorldThatStoppedAtItsExtinctionSummarisesAsTheStraightRun) {
+  const Scratch tmp;
+  const std::string world = "--seed 3 --adapter cga --bugs 1 --standard 1 --multiplier 1 --rate 1 --restart";
+  ASSERT_EQ(RunLab(world + " --ticks 8000 --save " + tmp / "dead").status, 0);
+  const LabOutput straight = RunLab(world + " --ticks 9000 --summary");
+  const LabOutput resumed = RunLab("--load " + tmp / "dead" + " --ticks 1598 --summary");
+  ASSERT_EQ(resumed.status, 0) << resumed.text;
+  EXPECT_EQ(resumed.text, straight.text);
+  EXPECT_EQ(SplitText(resumed.text, ',')[8], "9000") << resumed.text;
+}
+
 struct RefusedFlags {
   const char* flags;
   const char* message;
