@@ -74,6 +74,13 @@ e2e_term_keys dialog C-c
 e2e_expect_exit dialog 0
 summary=$("$lab" --load "$E2E_ART/dialog.world" --ticks 0 --summary) || e2e_fail "the dialog's world does not load"
 [ "${summary%%,1,,*}" = "77,vga,12,30,7,80" ] || e2e_fail "the dialog's world has other settings: $summary"
+# The lab's file of the same world at the same tick has the very same bytes,
+# the number of new bugs that a restart leaves unasked included.
+IFS=, read -r _ _ _ _ _ _ _ _ ticks _ <<<"$summary"
+"$lab" --seed 77 --adapter vga --bugs 12 --standard 30 --multiplier 7 --rate 80 --restart --ticks "$ticks" \
+  --save "$E2E_ART/dialog-lab.world"
+cmp "$E2E_ART/dialog.world" "$E2E_ART/dialog-lab.world" ||
+  e2e_fail "the dialog's world file differs from the lab's of tick $ticks"
 
 # ---- A world that cannot be kept when the program ends is no success: one line, exit code 1.
 mkdir -p "$E2E_ART/gone"
