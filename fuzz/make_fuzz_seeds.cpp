@@ -4,6 +4,7 @@
 // sealed again; then the frame's own near misses (cut, damaged, empty).
 // Usage: make_fuzz_seeds OUT_DIR WORLD...; the first world's bugs and pixels
 // are varied too.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,24 @@ bool WriteFrameMisses(const std::string& dir, const Bytes& world) {
          Write(dir + "/length-below-a-header", shortLength);
 }
 
+// Generators no world holds, and one it holds only before its first draw:
+// nothing but 0; the block its seed makes, at its start and after a draw;
+// the world's own block, its word 0 changed, with a whole block to draw.
+bool WriteGeneratorMisses(const std::string& dir, const Bytes& world) {
+  constexpr std::size_t kWordsAt = 82, kPositionAt = kWordsAt + 624 * 4;
+  Bytes zero = world, seeded = world, changed = world;
+  std::fill(zero.begin() + kWordsAt, zero.begin() + kPositionAt, 0);
+  world_fields::PutSeededBlock(seeded, static_cast<std::uint32_t>(world_fields::Get(world, 24, 4)));
+  Bytes seededDrawn = seeded;
+  world_fields::Put(seeded, kPositionAt, 4, 624);
+  world_fields::Put(seededDrawn, kPositionAt, 4, 1);
+  changed[kWordsAt] ^= 1;
+  world_fields::Put(changed, kPositionAt, 4, 624);
+  for (Bytes* file : {&zero, &seeded, &seededDrawn, &changed}) world_fields::Seal(*file);
+  return Write(dir + "/generator-zero", zero) && Write(dir + "/generator-seeded", seeded) &&
+         Write(dir + "/generator-seeded-drawn", seededDrawn) && Write(dir + "/generator-changed", changed);
+}
+
 bool WriteSeeds(const std::string& dir, const std::string& name, const Bytes& world, bool everyPart) {
   if (!Write(dir + "/" + name, world)) return false;
   std::vector<Field> fields = world_fields::FrameFields(world);
@@ -68,7 +87,7 @@ bool WriteSeeds(const std::string& dir, const std::string& name, const Bytes& wo
   }
   for (const Field& field : fields)
     if (!WriteNearMisses(dir, name, world, field)) return false;
-  return !everyPart || WriteFrameMisses(dir, world);
+  return !everyPart || (WriteFrameMisses(dir, world) && WriteGeneratorMisses(dir, world));
 }
 
 }  // namespace

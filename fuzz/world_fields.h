@@ -36,6 +36,9 @@ int Population(const Bytes& file);
 // A pixel of a page, `index` counted from the page's first; false when the file has no such pixel.
 bool PixelField(const Bytes& file, int page, std::size_t index, Field& field);
 
+// The block a seed makes (not yet twisted), over the file's generator words.
+void PutSeededBlock(Bytes& file, std::uint32_t seed);
+
 // The values worth trying in a field: its ends and one past each, the ends
 // of its width signed and unsigned, and 0; for a pixel, the colours the page
 // may hold and some it may not.

@@ -3,6 +3,7 @@
 // half a world.
 #include <cstdint>
 #include <cstring>
+#include <random>
 
 #include "snapshot/snapshot_format.h"
 
@@ -160,6 +161,54 @@ bool CheckExtinctions(const WorldImage& image, std::string& message) {
   return true;
 }
 
+// The generator is the language standard's 32-bit Mersenne Twister, seeded
+// from one 32-bit seed. Between two draws it holds either the block that seed
+// makes, not yet twisted (position 624: the first draw twists it), or a block
+// that a twist made, at any position 0..624. A block of nothing but 0 is none
+// of these: the twist keeps it and reaches it from no other, and a seed never
+// makes it; a generator there would draw 0 for ever. A twist's block has its
+// word 0 fixed by its words 396 and 623, as the twist makes word 623 last,
+// from word 396 and the new word 0's low 31 bits, in a step that can be undone.
+// Every block that keeps that rule and holds a 1 lies on the twist's one cycle
+// (of 2^19937 - 1 blocks, a prime count, so the block twists of any seeded
+// block pass them all): so the rules below refuse exactly the states the
+// generator is never in.
+using Twister = std::mt19937;
+constexpr int kWords = static_cast<int>(Twister::state_size);
+constexpr std::uint32_t kLowBits = (1u << Twister::mask_bits) - 1;
+
+// Word 0's low 31 bits, from words 396 and 623, in the block a twist made.
+std::uint32_t TwistedWordZero(const std::uint32_t (&words)[624]) {
+  std::uint32_t mixed = words[kWords - 1] ^ words[Twister::shift_size - 1];
+  const std::uint32_t lowestBit = mixed >> 31;  // the xor mask's top bit says whether it was added
+  if (lowestBit != 0) mixed ^= static_cast<std::uint32_t>(Twister::xor_mask);
+  return (mixed << 1 & kLowBits) | lowestBit;
+}
+
+bool SeededBlock(const std::uint32_t (&words)[624]) {
+  for (int i = 1; i < kWords; ++i) {
+    const std::uint32_t previous = words[i - 1];
+    const auto expected = static_cast<std::uint32_t>(Twister::initialization_multiplier * (previous ^ (previous >> 30)) +
+                                                     static_cast<std::uint32_t>(i));
+    if (words[i] != expected) return false;
+  }
+  return true;
+}
+
+bool CheckGenerator(const RandomState& random, std::string& message) {
+  if (random.position > 624)
+    return Fail(message, "has a generator position " + Str(random.position) + ", past its 624 words");
+  bool any = false;
+  for (const std::uint32_t word : random.words) any |= word != 0;
+  if (!any) return Fail(message, "has a generator whose 624 words are all 0, which it never reaches: it would draw only 0");
+  if ((random.words[0] & kLowBits) == TwistedWordZero(random.words)) return true;
+  if (random.position < 624)
+    return Fail(message, "has a generator block that no twist makes (word 0 does not follow from words 396 and 623), "
+                         "at position " + Str(random.position));
+  if (SeededBlock(random.words)) return true;
+  return Fail(message, "has a generator block that neither a seed nor a twist makes, at position 624");
+}
+
 // A world starts with at least one bug, and only an extinction empties it.
 bool CheckPopulation(const WorldImage& image, std::uint32_t length, std::string& message) {
   if (image.population > kMaxBugs) return Fail(message, "has " + Str(image.population) + " bugs, more than " + Str(kMaxBugs));
@@ -178,9 +227,7 @@ bool CheckCounters(const WorldImage& image, std::uint32_t length, std::string& m
   // Only raised from 1, and only to a fission's generation.
   if (image.currentGeneration < 1)
     return Fail(message, "has currentGeneration " + Str(image.currentGeneration) + ", below 1");
-  if (image.random.position > 624)
-    return Fail(message, "has a generator position " + Str(image.random.position) + ", past its 624 words");
-  return CheckPopulation(image, length, message);
+  return CheckGenerator(image.random, message) && CheckPopulation(image, length, message);
 }
 
 // A bug's generation is 1 or a fission's, which raised currentGeneration to it.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "core/random.h"
 #include "snapshot/snapshot.h"
 #include "tests/snapshot/world_bytes.h"
 
@@ -202,6 +203,54 @@ INSTANTIATE_TEST_SUITE_P(
                    "has a generator position 625, past its 624 words"},
         ReaderCase{"GeneratorPositionFarPast", [] { return WorldWith([](SmallWorld& w) { w.image.random.position = 9999; }); },
                    "has a generator position 9999, past its 624 words"},
+        ReaderCase{"GeneratorOfNothingButZero", [] { return WorldWith([](SmallWorld& w) { w.image.random = {}; }); },
+                   "has a generator whose 624 words are all 0, which it never reaches: it would draw only 0"},
+        ReaderCase{"GeneratorOfNothingButZeroAtItsStart",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.random = {};
+                       w.image.random.position = 17;
+                     });
+                   },
+                   "has a generator whose 624 words are all 0, which it never reaches: it would draw only 0"},
+        ReaderCase{"GeneratorWordZeroNoTwistMakes",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.random.words[0] ^= 1;
+                       w.image.random.position = 0;
+                     });
+                   },
+                   "has a generator block that no twist makes (word 0 does not follow from words 396 and 623), at "
+                   "position 0"},
+        ReaderCase{"GeneratorLastWordNoTwistMakes",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.random.words[623] ^= 0x100;
+                       w.image.random.position = 300;
+                     });
+                   },
+                   "has a generator block that no twist makes (word 0 does not follow from words 396 and 623), at "
+                   "position 300"},
+        ReaderCase{"SeededGeneratorThatHasDrawn",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       SeededBlock(77, w.image.random.words);
+                       w.image.random.position = 3;
+                     });
+                   },
+                   "has a generator block that no twist makes (word 0 does not follow from words 396 and 623), at "
+                   "position 3"},
+        ReaderCase{"GeneratorNeitherSeededNorTwisted",
+                   [] { return WorldWith([](SmallWorld& w) { w.image.random.words[0] ^= 2; }); },
+                   "has a generator block that neither a seed nor a twist makes, at position 624"},
+        ReaderCase{"SeededGeneratorWithAWordChanged",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       SeededBlock(77, w.image.random.words);
+                       w.image.random.words[400] ^= 1;
+                     });
+                   },
+                   "has a generator block that neither a seed nor a twist makes, at position 624"},
         ReaderCase{"Population101", [] { return ClaimingBugs(101); }, "has 101 bugs, more than 100"},
         ReaderCase{"Population255", [] { return ClaimingBugs(255); }, "has 255 bugs, more than 100"},
         ReaderCase{"NoBugButNoExtinction",
@@ -290,6 +339,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"FullTable", [] { return WorldWith([](SmallWorld& w) { w.FillTable(); }); }, "ok"},
         ReaderCase{"GeneratorAtItsStart", [] { return WorldWith([](SmallWorld& w) { w.image.random.position = 0; }); },
                    "ok"},
+        // Only the top bit of word 0 goes into the next twist; the twist sets the rest.
+        ReaderCase{"GeneratorWithTheTopBitOfWordZeroEither",
+                   [] { return WorldWith([](SmallWorld& w) { w.image.random.words[0] ^= 0x80000000u; }); }, "ok"},
+        ReaderCase{"GeneratorJustSeeded", [] { return WorldWith([](SmallWorld& w) { SeededBlock(77, w.image.random.words); }); },
+                   "ok"},
+        // On the twist's cycle, as every block with a 1 that keeps word 0's rule.
+        ReaderCase{"GeneratorOfOneBit",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.random = {};
+                       w.image.random.words[1] = 1;
+                     });
+                   },
+                   "ok"},
         ReaderCase{"GenerationsRunPast32767",
                    [] {
                      return WorldWith([](SmallWorld& w) {
@@ -302,3 +365,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"BugAtTheFarCorner", [] { return WorldWith([](SmallWorld& w) { w.image.table[1].x = 318; }); },
                    "ok"}),
     CaseName);
+
+// Every state the generator is in between two draws: just seeded, and after
+// any number of draws, across a block's end too.
+TEST(SnapshotGenerator, EveryStateTheGeneratorReachesIsAccepted) {
+  for (const std::uint32_t seed : {0u, 1u, 77u, 5489u, 0x80000000u, 0xffffffffu}) {
+    SeedRandom(seed);
+    long long drawn = 0;
+    for (const long long draws : {0, 1, 2, 396, 397, 623, 624, 625, 1247, 1248, 1249, 100000}) {
+      for (; drawn < draws; ++drawn) RandomWord();
+      SmallWorld world;
+      world.image.random = SaveRandomState();
+      EXPECT_EQ(Decode(world.Bytes()), "ok") << "seed " << seed << " after " << draws << " draws";
+    }
+  }
+}

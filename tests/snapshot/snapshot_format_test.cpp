@@ -18,7 +18,7 @@ TEST(SnapshotFormat, RoundTripKeepsEveryField) {
   EXPECT_EQ(back.firstExtinctionTick, 900u);
   EXPECT_EQ(back.table[2].age, 32000);
   EXPECT_EQ(back.table[2].genes[0], -128);
-  EXPECT_EQ(back.random.words[623], 623 * 2654435761u);
+  EXPECT_EQ(back.random.words[623], world.image.random.words[623]);
   FileBytes again(bytes.size());
   EncodeSnapshot(back, again.data());
   EXPECT_EQ(again, bytes);
@@ -62,7 +62,7 @@ struct DistinctWorld : SmallWorld {
     image.population = 2;
     image.table[1] = Bug{0x0105, 0x0096, 4, {-3, 5, -7, 9, -11, 13}, 0x1357, 0x0421, 0x0777};
     image.table[2] = Bug{0x00e1, 0x00bb, 2, {17, -19, 23, -29, 31, -37}, -0x2468, 0x05dc, 0x1a2b};
-    for (std::uint32_t i = 0; i < 624; ++i) image.random.words[i] = 0x01000193u * (i + 1) ^ 0x5a5a5a5au;
+    TwistedBlock(0x5a5a5a5au, image.random.words);
     image.random.position = 0x0123;
   }
 };
