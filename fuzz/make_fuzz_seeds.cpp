@@ -69,11 +69,26 @@ bool WriteGeneratorMisses(const std::string& dir, const Bytes& world) {
          Write(dir + "/generator-seeded-drawn", seededDrawn) && Write(dir + "/generator-changed", changed);
 }
 
+// A branched world's file whose origin is its own tick and settings: the
+// straight run, which only version 1 may hold.
+bool WriteStraightAsBranched(const std::string& dir, const std::string& name, const Bytes& world) {
+  Bytes file = world;
+  const std::size_t at = file.size() - kSnapshotOriginBytes - kSnapshotCrcBytes;
+  world_fields::Put(file, at, 8, world_fields::Get(world, 39, 8));
+  for (std::size_t k = 0; k < 3; ++k) world_fields::Put(file, at + 8 + 2 * k, 2, world_fields::Get(world, 30 + 2 * k, 2));
+  file[at + 14] = world[36];
+  world_fields::Put(file, at + 15, 2, world_fields::Get(world, 37, 2));
+  world_fields::Seal(file);
+  return Write(dir + "/" + name + "-straight-as-branched", file);
+}
+
 bool WriteSeeds(const std::string& dir, const std::string& name, const Bytes& world, bool everyPart) {
   if (!Write(dir + "/" + name, world)) return false;
   std::vector<Field> fields = world_fields::FrameFields(world);
-  const std::vector<Field> header = world_fields::HeaderFields(world);
+  const std::vector<Field> header = world_fields::HeaderFields(world), origin = world_fields::OriginFields(world);
   fields.insert(fields.end(), header.begin(), header.end());
+  fields.insert(fields.end(), origin.begin(), origin.end());
+  if (!origin.empty() && !WriteStraightAsBranched(dir, name, world)) return false;
   if (everyPart) {
     const int population = world_fields::Population(world);
     for (const int slot : {1, population}) {

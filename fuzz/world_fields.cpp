@@ -143,7 +143,9 @@ std::vector<Field> FrameFields(const Bytes& file) {
     const auto value = static_cast<std::int64_t>(Get(magic, 0, 8));
     out.push_back({"magic", 0, 8, value, value});
   }
-  if (file.size() >= 12) out.push_back({"version", 8, 4, kSnapshotVersion, kSnapshotVersion});
+  const auto version = file.size() >= 12 && Get(file, 8, 4) == kSnapshotBranchedVersion ? kSnapshotBranchedVersion
+                                                                                          : kSnapshotVersion;
+  if (file.size() >= 12) out.push_back({"version", 8, 4, version, version});
   const auto least = static_cast<std::int64_t>(kSnapshotHeaderBytes + kSnapshotCrcBytes);
   const auto size = static_cast<std::int64_t>(file.size());
   if (file.size() >= 16) out.push_back({"length", kLengthAt, 4, std::max(least, size), size});
@@ -178,6 +180,22 @@ void PutSeededBlock(Bytes& file, std::uint32_t seed) {
     if (k > 0) word = 1812433253u * (word ^ (word >> 30)) + k;
     Put(file, kWordsAt + 4 * k, 4, word);
   }
+}
+
+std::vector<Field> OriginFields(const Bytes& file) {
+  std::vector<Field> out;
+  constexpr std::size_t kTail = kSnapshotOriginBytes + kSnapshotCrcBytes;
+  if (file.size() < kSnapshotHeaderBytes + kTail || Get(file, 8, 4) != kSnapshotBranchedVersion) return out;
+  const std::size_t at = file.size() - kTail;
+  const Header h = ReadHeader(file);
+  const bool restarts = file[at + 14] == 1;
+  out.push_back({"originTick", at, 8, 0, Clamp(static_cast<Wide>(h.tick))});
+  out.push_back({"originStandard", at + 8, 2, 1, 100});
+  out.push_back({"originMultiplier", at + 10, 2, 1, 49});
+  out.push_back({"originRate", at + 12, 2, 1, 100});
+  out.push_back({"originRestart", at + 14, 1, 0, 1});
+  out.push_back({"originNewCount", at + 15, 2, restarts ? kAny16Lo : 1, restarts ? kAny16Hi : 100});
+  return out;
 }
 
 int Population(const Bytes& file) { return file.size() > kPopulationAt ? file[kPopulationAt] : 0; }

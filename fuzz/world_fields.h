@@ -30,6 +30,9 @@ void Seal(Bytes& file, bool keepLength = false);
 std::vector<Field> FrameFields(const Bytes& file);
 // The parameters, counters and generator; empty when the file is shorter than a header.
 std::vector<Field> HeaderFields(const Bytes& file);
+// A branched world's origin (the tick it branched at and the answers it was
+// started with), when the file is of version 2 and holds one.
+std::vector<Field> OriginFields(const Bytes& file);
 // The fields of the bug in `slot` (1..), when the file holds its record.
 std::vector<Field> BugFields(const Bytes& file, int slot);
 int Population(const Bytes& file);

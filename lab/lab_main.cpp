@@ -68,8 +68,8 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
 }
 
 // A world from its file, with the branch's settings; the options then report
-// the world's own parameters.
-bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
+// the world's own parameters, and origin says where it left its straight run.
+bool ResumeWorld(LabOptions& options, LabRun& from, SnapshotOrigin& origin, std::string& message) {
   SnapshotRun saved;
   if (!LoadSnapshot(options.loadPath, options.branch, saved, message) ||
       !CheckTicksFrom(saved.tick, options.ticks, message))
@@ -78,6 +78,7 @@ bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
   options.adapterName = AdapterName(graphDriver);
   from.ticksRun = static_cast<long long>(saved.tick);
   from.firstExtinctionTick = static_cast<long long>(saved.firstExtinctionTick);
+  origin = saved.origin;
   return true;
 }
 
@@ -96,8 +97,10 @@ bool StartNewWorld(LabOptions& options, std::string& message) {
   return false;
 }
 
-SnapshotRun SnapshotOf(const LabOptions& options, long long tick, long long firstExtinctionTick) {
-  return {options.world.bugs, static_cast<std::uint64_t>(tick), static_cast<std::uint64_t>(firstExtinctionTick)};
+SnapshotRun SnapshotOf(const LabOptions& options, const SnapshotOrigin& origin, long long tick,
+                       long long firstExtinctionTick) {
+  return {options.world.bugs, static_cast<std::uint64_t>(tick), static_cast<std::uint64_t>(firstExtinctionTick),
+          origin};
 }
 
 // Every row goes out whole; the run stops at the first that cannot.
@@ -131,8 +134,9 @@ int main(int argc, char** argv) {
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
   if (!CheckOutputs(options, message)) return Fail(message, 2);
   LabRun from;
+  SnapshotOrigin origin;  // a new world's: its straight run
   if (!options.loadPath.empty()) {
-    if (!ResumeWorld(options, from, message)) return Fail(message, 2);
+    if (!ResumeWorld(options, from, origin, message)) return Fail(message, 2);
   } else if (!StartNewWorld(options, message)) {
     return Fail(message, 1);
   }
@@ -152,7 +156,7 @@ int main(int argc, char** argv) {
     return Fail("--png-every: " + message, 1);
   SaveSeries saves(options.saveDir);
   if (options.saveEvery > 0 && start % options.saveEvery == 0 &&
-      !saves.Save(SnapshotOf(options, start, from.firstExtinctionTick), message))
+      !saves.Save(SnapshotOf(options, origin, start, from.firstExtinctionTick), message))
     return Fail("--save-every: " + message, 1);
   bool csvFailed = false, framesFailed = false, savesFailed = false;
   // The first extinction as the run goes, for the world files saved along it.
@@ -164,7 +168,7 @@ int main(int argc, char** argv) {
     if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
       framesFailed = true;
     if (options.saveEvery > 0 && t % options.saveEvery == 0 && !csvFailed && !framesFailed &&
-        !saves.Save(SnapshotOf(options, t, firstExtinction), message))
+        !saves.Save(SnapshotOf(options, origin, t, firstExtinction), message))
       savesFailed = true;
     return !csvFailed && !framesFailed && !savesFailed && StopSignal() == 0;
   };
@@ -186,7 +190,7 @@ int main(int argc, char** argv) {
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);
   if (!options.savePath.empty() &&
-      !SaveSnapshot(options.savePath, SnapshotOf(options, run.ticksRun, run.firstExtinctionTick), message))
+      !SaveSnapshot(options.savePath, SnapshotOf(options, origin, run.ticksRun, run.firstExtinctionTick), message))
     return Fail("--save: " + message, 1);
   if (options.dump && !WriteDump(stdout, run.ticksRun)) return FailOutput("--dump");
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);

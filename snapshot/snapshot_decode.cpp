@@ -9,6 +9,7 @@
 
 #include "snapshot/crc32.h"
 #include "snapshot/snapshot.h"
+#include "snapshot/snapshot_local.h"
 
 #include "core/display_setup.h"
 #include "core/parameters.h"
@@ -55,16 +56,17 @@ std::string Str(long long v) { return std::to_string(v); }
 std::string UStr(std::uint64_t v) { return std::to_string(v); }
 
 // Magic, version and length: what a file must get right before anything else is read.
-bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& length, std::string& message) {
+bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& version, std::uint32_t& length,
+                std::string& message) {
   const std::size_t magicBytes = size < sizeof kSnapshotMagic ? size : sizeof kSnapshotMagic;
   if (size == 0) return Fail(message, "is empty");
   if (std::memcmp(data, kSnapshotMagic, magicBytes) != 0) return Fail(message, "is not a vantrel world file");
   if (size < kFixedBytes) return Fail(message, "is cut off after " + Str(size) + " bytes");
   Reader r(data + sizeof kSnapshotMagic);
-  const std::uint32_t version = r.U32();
-  if (version > kSnapshotVersion)
+  version = r.U32();
+  if (version > kSnapshotBranchedVersion)
     return Fail(message, "has format version " + Str(version) + ", newer than this program reads (" +
-                             Str(kSnapshotVersion) + ")");
+                             Str(kSnapshotBranchedVersion) + ")");
   if (version == 0) return Fail(message, "has format version 0, which no program writes");
   length = r.U32();
   if (length < kSnapshotHeaderBytes + kSnapshotCrcBytes || length > kSnapshotMaxBytes)
@@ -214,7 +216,7 @@ bool CheckPopulation(const WorldImage& image, std::uint32_t length, std::string&
   if (image.population > kMaxBugs) return Fail(message, "has " + Str(image.population) + " bugs, more than " + Str(kMaxBugs));
   if (image.population == 0 && image.extinctions == 0)
     return Fail(message, "has no live bug but extinctions 0");
-  if (length != SnapshotBytes(image.population, image.width, image.height))
+  if (length != SnapshotBytes(image))
     return Fail(message, "is " + Str(length) + " bytes long, which does not fit " + Str(image.population) + " bugs on a " +
                              Str(image.width) + "x" + Str(image.height) + " screen");
   return true;
@@ -257,6 +259,40 @@ bool CheckBug(const Bug& bug, int slot, const WorldImage& image, std::string& me
   return CheckGeneration(bug, name, image, message);
 }
 
+void ReadOrigin(Reader& r, SnapshotOrigin& origin, std::uint8_t& restart) {
+  origin.tick = r.U64();
+  origin.standard = r.I16();
+  origin.multiplier = r.I16();
+  origin.rate = r.I16();
+  restart = r.U8();
+  origin.restart = restart != 0;
+  origin.newCount = r.I16();
+}
+
+// The answers a branched world was started with lie in the ranges of its
+// parameters, and it branched at or before its tick. One whose answers are
+// its settings and that branched at its very tick ran no tick on others: it
+// is the straight run, which the writer gives as version 1.
+bool CheckOrigin(const WorldImage& image, std::uint8_t restart, std::string& message) {
+  const SnapshotOrigin& origin = image.origin;
+  if (origin.tick > image.tick)
+    return Fail(message, "has its branch at tick " + UStr(origin.tick) + ", after its tick " + UStr(image.tick));
+  if (restart > 1) return Fail(message, "has a restart flag of " + Str(restart) + " in its origin, not 0 or 1");
+  const WorldParameters answers = StartedAnswers(origin, image.world);
+  for (const WorldParameter& parameter : WorldParameterTable()) {
+    if (parameter.number == nullptr || parameter.number == &WorldParameters::bugs ||
+        (parameter.number == &WorldParameters::newCount && answers.restart))
+      continue;
+    const std::int16_t value = answers.*parameter.number;
+    if (!InRange(parameter, value))
+      return Fail(message, "has " + std::string(parameter.flag + 2) + " " + Str(value) + " in its origin, outside " +
+                               Str(parameter.lo) + ".." + Str(parameter.hi));
+  }
+  if (origin.tick == image.tick && SameSettings(answers, image.world))
+    return Fail(message, "has an origin at its own tick with its own settings: a straight run, which is version 1");
+  return true;
+}
+
 void ReadBug(Reader& r, Bug& bug) {
   bug.x = r.I16();
   bug.y = r.I16();
@@ -292,10 +328,12 @@ bool CheckPage(const std::uint8_t* pixels, int page, const WorldScreen& screen, 
 }  // namespace
 
 bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& image, std::string& message) {
-  std::uint32_t length = 0;
-  if (!CheckFrame(data, size, length, message)) return false;
+  std::uint32_t version = 0, length = 0;
+  if (!CheckFrame(data, size, version, length, message)) return false;
   Reader r(data + kFixedBytes);
   const std::uint8_t restart = ReadFields(r, image);
+  image.origin = {};
+  image.origin.branched = version == kSnapshotBranchedVersion;
   WorldScreen screen{};
   if (!CheckScreen(image, screen, message) || !CheckParameters(image.world, message)) return false;
   if (restart > 1) return Fail(message, "has a restart flag of " + Str(restart) + ", not 0 or 1");
@@ -309,5 +347,8 @@ bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& imag
     image.pages[page] = r.Skip(pageBytes);
     if (!CheckPage(image.pages[page], page, screen, message)) return false;
   }
-  return true;
+  if (!image.origin.branched) return true;
+  std::uint8_t originRestart = 0;
+  ReadOrigin(r, image.origin, originRestart);
+  return CheckOrigin(image, originRestart, message);
 }

@@ -62,6 +62,15 @@ void WriteBug(Writer& w, const Bug& bug) {
   w.I16(bug.generation);
 }
 
+void WriteOrigin(Writer& w, const SnapshotOrigin& origin) {
+  w.U64(origin.tick);
+  w.I16(origin.standard);
+  w.I16(origin.multiplier);
+  w.I16(origin.rate);
+  w.U8(origin.restart ? 1 : 0);
+  w.I16(origin.newCount);
+}
+
 }  // namespace
 
 std::size_t SnapshotBytes(std::uint8_t population, std::int16_t width, std::int16_t height) {
@@ -69,11 +78,15 @@ std::size_t SnapshotBytes(std::uint8_t population, std::int16_t width, std::int1
          2 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + kSnapshotCrcBytes;
 }
 
+std::size_t SnapshotBytes(const WorldImage& image) {
+  return SnapshotBytes(image.population, image.width, image.height) + (image.origin.branched ? kSnapshotOriginBytes : 0);
+}
+
 std::size_t EncodeSnapshot(const WorldImage& image, std::uint8_t* out) {
-  const std::size_t length = SnapshotBytes(image.population, image.width, image.height);
+  const std::size_t length = SnapshotBytes(image);
   Writer w(out);
   w.Bytes(kSnapshotMagic, sizeof kSnapshotMagic);
-  w.U32(kSnapshotVersion);
+  w.U32(image.origin.branched ? kSnapshotBranchedVersion : kSnapshotVersion);
   w.U32(static_cast<std::uint32_t>(length));
   WriteParameters(w, image);
   WriteCounters(w, image);
@@ -83,6 +96,7 @@ std::size_t EncodeSnapshot(const WorldImage& image, std::uint8_t* out) {
   const std::size_t pageBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   w.Bytes(image.pages[0], pageBytes);
   w.Bytes(image.pages[1], pageBytes);
+  if (image.origin.branched) WriteOrigin(w, image.origin);
   w.U32(Crc32(out, length - kSnapshotCrcBytes));
   return static_cast<std::size_t>(w.At() - out);
 }

@@ -36,6 +36,7 @@ void ImageOfWorld(const SnapshotRun& run, WorldImage& out) {
   out.random = SaveRandomState();
   out.pages[0] = PagePixels(0);
   out.pages[1] = PagePixels(1);
+  out.origin = run.origin;
 }
 
 namespace {
@@ -70,6 +71,7 @@ void InstallImage(const WorldImage& in, SnapshotRun& run) {
   run.initialBugs = p.bugs;
   run.tick = in.tick;
   run.firstExtinctionTick = in.firstExtinctionTick;
+  run.origin = in.origin;
   // What the world keeps beside its table and pages for speed is made anew.
   RebuildDerivedState();
 }
@@ -108,6 +110,7 @@ bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& 
 }
 
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {
+  const WorldParameters saved = image.world;
   Branch(branch);
   SelectAdapter(image.world.adapter);
   if (!EnterGraphicsMode(maxX, maxY, maxColor)) {
@@ -115,6 +118,7 @@ bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string
     return false;
   }
   InstallImage(image, run);
+  NoteSettingsChanged(run, saved);
   return true;
 }
 

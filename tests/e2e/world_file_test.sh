@@ -29,6 +29,24 @@ e2e_log "the loaded picture differs from the saved page in $changed pixels"
 e2e_key Escape
 e2e_expect_exit loaded 0
 [ ! -s "$E2E_ART/loaded.stderr" ] || e2e_fail "loaded wrote to stderr: $(cat "$E2E_ART/loaded.stderr")"
+# The straight run's file: its seed and answers are a recipe of the world.
+[ "$(e2e_last_line loaded)" = "seed 31, answers 40 50 10 60 n 15" ] ||
+  e2e_fail "the loaded world's last line is \"$(e2e_last_line loaded)\""
+
+# ---- A branched world's file: its last line says where it left the answers
+# it gives, and the world kept on leaving is still branched there.
+"$lab" --load "$saved" --multiplier 3 --ticks 100 --save "$E2E_ART/branched.world"
+e2e_run branched VANTREL_TPS=50 VANTREL_SAVE=branched-kept.world -- --load "$E2E_ART/branched.world"
+e2e_wait_window
+e2e_key Escape
+e2e_expect_exit branched 0
+[ "$(e2e_last_line branched)" = "seed 31, answers 40 50 10 60 n 15; branched at tick 400 (loaded at tick 500 with \
+answers 40 50 3 60 n 15), so these answers alone do not repeat it" ] ||
+  e2e_fail "the branched world's last line is \"$(e2e_last_line branched)\""
+ticks=$("$lab" --load "$E2E_ART/branched-kept.world" --ticks 0 --summary | cut -d, -f9)
+"$lab" --load "$E2E_ART/branched.world" --ticks $((ticks - 500)) --save "$E2E_ART/branched-lab.world"
+cmp "$E2E_ART/branched-kept.world" "$E2E_ART/branched-lab.world" ||
+  e2e_fail "the branched world kept at tick $ticks is not the lab's"
 
 # ---- The panel's Save world, on a paused world: the file is the world of that
 # tick, and its page 0 is the screenshot of the same tick.

@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"TextFile", [] { return FileBytes{'h', 'i', '\n'}; }, "is not a vantrel world file"},
         ReaderCase{"CutInMagic", [] { return Damaged([](auto& b) { b.resize(5); }); }, "is cut off after 5 bytes"},
         ReaderCase{"CutInLength", [] { return Damaged([](auto& b) { b.resize(14); }); }, "is cut off after 14 bytes"},
-        ReaderCase{"NewerVersion", [] { return Damaged([](auto& b) { b[8] = 2; }); },
-                   "has format version 2, newer than this program reads (1)"},
+        ReaderCase{"NewerVersion", [] { return Damaged([](auto& b) { b[8] = 3; }); },
+                   "has format version 3, newer than this program reads (2)"},
         ReaderCase{"VersionZero", [] { return Damaged([](auto& b) { b[8] = 0; }); },
                    "has format version 0, which no program writes"},
         ReaderCase{"ImpossibleLength", [] { return Damaged([](auto& b) { b[15] = 0x7f; }); },
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ResealWithLength(b);
                      });
                    },
-                   "claims a length of 1577251 bytes, which no world has"},
+                   "claims a length of 1577268 bytes, which no world has"},
         ReaderCase{"CutOff", [] { return Damaged([](auto& b) { b.resize(b.size() - 1000); }); },
                    "is cut off: 129622 of its 130622 bytes"},
         ReaderCase{"TrailingBytes", [] { return Damaged([](auto& b) { b.push_back(0); }); },
@@ -307,6 +307,71 @@ INSTANTIATE_TEST_SUITE_P(
                    "has colour index 1 at (319,199) of page 1, which this screen never shows there"}),
     CaseName);
 
+// A branched world's origin, in the order the reader checks it.
+template <typename Change>
+FileBytes BranchedWith(Change change) {
+  return WorldWith([&change](SmallWorld& w) {
+    w.Branch();
+    change(w.image.origin);
+  });
+}
+
+// The small world's branched file with its origin's restart byte set to `value`.
+FileBytes OriginRestartByte(std::uint8_t value) {
+  FileBytes bytes = BranchedWith([](SnapshotOrigin&) {});
+  bytes[bytes.size() - kSnapshotCrcBytes - 3] = value;  // before the new bugs, the last field
+  Reseal(bytes);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origin, SnapshotBadFile,
+    testing::Values(
+        ReaderCase{"VersionTwoWithoutItsOrigin", [] { return Resealed([](auto& b) { b[8] = 2; }); },
+                   "is 130622 bytes long, which does not fit 2 bugs on a 320x200 screen"},
+        ReaderCase{"OriginLeftInAVersionOneFile",
+                   [] {
+                     FileBytes bytes = BranchedWith([](SnapshotOrigin&) {});
+                     bytes[8] = 1;
+                     Reseal(bytes);
+                     return bytes;
+                   },
+                   "is 130639 bytes long, which does not fit 2 bugs on a 320x200 screen"},
+        ReaderCase{"BranchAfterItsTick", [] { return BranchedWith([](SnapshotOrigin& o) { o.tick = 1235; }); },
+                   "has its branch at tick 1235, after its tick 1234"},
+        ReaderCase{"OriginRestartByte", [] { return OriginRestartByte(2); },
+                   "has a restart flag of 2 in its origin, not 0 or 1"},
+        ReaderCase{"OriginStandardZero", [] { return BranchedWith([](SnapshotOrigin& o) { o.standard = 0; }); },
+                   "has standard 0 in its origin, outside 1..100"},
+        ReaderCase{"OriginMultiplier50", [] { return BranchedWith([](SnapshotOrigin& o) { o.multiplier = 50; }); },
+                   "has multiplier 50 in its origin, outside 1..49"},
+        ReaderCase{"OriginRate101", [] { return BranchedWith([](SnapshotOrigin& o) { o.rate = 101; }); },
+                   "has rate 101 in its origin, outside 1..100"},
+        ReaderCase{"OriginNewCountZero",
+                   [] {
+                     return BranchedWith([](SnapshotOrigin& o) {
+                       o.restart = false;
+                       o.newCount = 0;
+                     });
+                   },
+                   "has new 0 in its origin, outside 1..100"},
+        ReaderCase{"StraightRunWrittenAsABranch",
+                   [] {
+                     return BranchedWith([](SnapshotOrigin& o) {
+                       o = {true, 1234, 50, 10, 100, false, 20};
+                     });
+                   },
+                   "has an origin at its own tick with its own settings: a straight run, which is version 1"},
+        ReaderCase{"StraightRunBesideTheUnreadNewCount",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.world.restart = true;
+                       w.image.origin = {true, 1234, 50, 10, 100, true, 7};
+                     });
+                   },
+                   "has an origin at its own tick with its own settings: a straight run, which is version 1"}),
+    CaseName);
+
 class SnapshotEdgeFile : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(SnapshotEdgeFile, IsAccepted) { EXPECT_EQ(Decode(GetParam().make()), GetParam().message); }
@@ -363,7 +428,19 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "ok"},
         ReaderCase{"BugAtTheFarCorner", [] { return WorldWith([](SmallWorld& w) { w.image.table[1].x = 318; }); },
-                   "ok"}),
+                   "ok"},
+        ReaderCase{"Branched", [] { return BranchedWith([](SnapshotOrigin&) {}); }, "ok"},
+        ReaderCase{"BranchedAtTickZero", [] { return BranchedWith([](SnapshotOrigin& o) { o.tick = 0; }); }, "ok"},
+        // Loaded with other settings and saved before a tick ran on them.
+        ReaderCase{"BranchedAtItsOwnTick", [] { return BranchedWith([](SnapshotOrigin& o) { o.tick = 1234; }); },
+                   "ok"},
+        // Changed and changed back: the ticks between ran on the others.
+        ReaderCase{"BranchedAndBackOnItsAnswers",
+                   [] { return BranchedWith([](SnapshotOrigin& o) { o = {true, 1233, 50, 10, 100, false, 20}; }); },
+                   "ok"},
+        // A restart leaves the number of new bugs unread, as in the header.
+        ReaderCase{"OriginThatRestartsWithAnyNewCount",
+                   [] { return BranchedWith([](SnapshotOrigin& o) { o.newCount = -5; }); }, "ok"}),
     CaseName);
 
 // Every state the generator is in between two draws: just seeded, and after

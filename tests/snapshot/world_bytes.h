@@ -62,6 +62,8 @@ struct SmallWorld {
     }
     image.population = kMaxBugs;
   }
+  // Branched at tick 1000 from answers of another standard and restart.
+  void Branch() { image.origin = {true, 1000, 40, 10, 100, true, 0}; }
   FileBytes Bytes() {
     const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
     page0.assign(pixels, 0);
@@ -72,7 +74,7 @@ struct SmallWorld {
     page1[320 * 10 + 10] = 3;
     image.pages[0] = page0.data();
     image.pages[1] = page1.data();
-    FileBytes out(SnapshotBytes(image.population, image.width, image.height));
+    FileBytes out(SnapshotBytes(image));
     EXPECT_EQ(EncodeSnapshot(image, out.data()), out.size());
     return out;
   }
