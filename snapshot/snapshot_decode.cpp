@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <type_traits>
 
 #include "snapshot/snapshot_format.h"
 
 #include "snapshot/crc32.h"
 #include "snapshot/snapshot.h"
+#include "snapshot/snapshot_fields.h"
 #include "snapshot/snapshot_local.h"
 
 #include "core/display_setup.h"
@@ -18,25 +20,47 @@ namespace {
 
 constexpr std::size_t kFixedBytes = 16;  // magic, version, length
 
+// The writer's fields read back in the same walk (snapshot_fields.h). A bool
+// is any byte; the last one read stays for the check that it was 0 or 1.
 class Reader {
  public:
   explicit Reader(const std::uint8_t* data) : at_(data) {}
-  std::uint8_t U8() { return *at_++; }
+  void operator()(std::uint8_t& v) { v = *at_++; }
   // Each byte in a statement of its own: the operands of | have no set order.
-  std::uint16_t U16() {
-    const std::uint16_t lo = U8();
-    return static_cast<std::uint16_t>(lo | U8() << 8);
+  void operator()(std::uint16_t& v) {
+    std::uint8_t lo, hi;
+    (*this)(lo);
+    (*this)(hi);
+    v = static_cast<std::uint16_t>(lo | hi << 8);
+  }
+  void operator()(std::uint32_t& v) {
+    std::uint16_t lo, hi;
+    (*this)(lo);
+    (*this)(hi);
+    v = lo | static_cast<std::uint32_t>(hi) << 16;
+  }
+  void operator()(std::uint64_t& v) {
+    std::uint32_t lo, hi;
+    (*this)(lo);
+    (*this)(hi);
+    v = lo | static_cast<std::uint64_t>(hi) << 32;
+  }
+  template <typename Signed>
+  void operator()(Signed& v) requires std::is_signed_v<Signed> {
+    std::make_unsigned_t<Signed> raw;
+    (*this)(raw);
+    v = static_cast<Signed>(raw);
+  }
+  void operator()(bool& v) {
+    (*this)(flagByte_);
+    v = flagByte_ != 0;
   }
   std::uint32_t U32() {
-    const std::uint32_t lo = U16();
-    return lo | static_cast<std::uint32_t>(U16()) << 16;
+    std::uint32_t v;
+    (*this)(v);
+    return v;
   }
-  std::uint64_t U64() {
-    const std::uint64_t lo = U32();
-    return lo | static_cast<std::uint64_t>(U32()) << 32;
-  }
-  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
-  std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
+  std::uint8_t FlagByte() const { return flagByte_; }
   const std::uint8_t* Skip(std::size_t n) {
     const std::uint8_t* start = at_;
     at_ += n;
@@ -45,6 +69,7 @@ class Reader {
 
  private:
   const std::uint8_t* at_;
+  std::uint8_t flagByte_ = 0;
 };
 
 bool Fail(std::string& message, std::string text) {
@@ -77,33 +102,6 @@ bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& versi
   if (tail.U32() != Crc32(data, length - kSnapshotCrcBytes))
     return Fail(message, "fails its checksum: the file is damaged");
   return true;
-}
-
-// Returns the restart byte as stored, for the check that it is 0 or 1.
-std::uint8_t ReadFields(Reader& r, WorldImage& image) {
-  WorldParameters& p = image.world;
-  p.adapter = r.I16();
-  image.graphMode = r.I16();
-  image.width = r.I16();
-  image.height = r.I16();
-  p.seed = r.U32();
-  p.bugs = r.I16();
-  p.standard = r.I16();
-  p.multiplier = r.I16();
-  p.rate = r.I16();
-  const std::uint8_t restart = r.U8();
-  p.restart = restart != 0;
-  p.newCount = r.I16();
-  image.tick = r.U64();
-  image.totalFissions = r.I64();
-  image.totalDied = r.I64();
-  image.extinctions = r.I64();
-  image.firstExtinctionTick = r.U64();
-  image.currentGeneration = r.I16();
-  image.population = r.U8();
-  for (std::uint32_t& word : image.random.words) word = r.U32();
-  image.random.position = r.U32();
-  return restart;
 }
 
 // The ranges the dialog and the lab's flags accept. Nothing reads the number of
@@ -259,16 +257,6 @@ bool CheckBug(const Bug& bug, int slot, const WorldImage& image, std::string& me
   return CheckGeneration(bug, name, image, message);
 }
 
-void ReadOrigin(Reader& r, SnapshotOrigin& origin, std::uint8_t& restart) {
-  origin.tick = r.U64();
-  origin.standard = r.I16();
-  origin.multiplier = r.I16();
-  origin.rate = r.I16();
-  restart = r.U8();
-  origin.restart = restart != 0;
-  origin.newCount = r.I16();
-}
-
 // The answers a branched world was started with lie in the ranges of its
 // parameters, and it branched at or before its tick. One whose answers are
 // its settings and that branched at its very tick ran no tick on others: it
@@ -291,16 +279,6 @@ bool CheckOrigin(const WorldImage& image, std::uint8_t restart, std::string& mes
   if (origin.tick == image.tick && SameSettings(answers, image.world))
     return Fail(message, "has an origin at its own tick with its own settings: a straight run, which is version 1");
   return true;
-}
-
-void ReadBug(Reader& r, Bug& bug) {
-  bug.x = r.I16();
-  bug.y = r.I16();
-  bug.direction = r.I16();
-  for (std::int8_t& gene : bug.genes) gene = static_cast<std::int8_t>(r.U8());
-  bug.age = r.I16();
-  bug.energy = r.I16();
-  bug.generation = r.I16();
 }
 
 // The colours the world paints: on page 0 the background, food, bugs and the
@@ -331,7 +309,8 @@ bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& imag
   std::uint32_t version = 0, length = 0;
   if (!CheckFrame(data, size, version, length, message)) return false;
   Reader r(data + kFixedBytes);
-  const std::uint8_t restart = ReadFields(r, image);
+  snapshot_fields::Header(r, image);
+  const std::uint8_t restart = r.FlagByte();
   image.origin = {};
   image.origin.branched = version == kSnapshotBranchedVersion;
   WorldScreen screen{};
@@ -339,7 +318,7 @@ bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& imag
   if (restart > 1) return Fail(message, "has a restart flag of " + Str(restart) + ", not 0 or 1");
   if (!CheckCounters(image, length, message)) return false;
   for (int i = 1; i <= image.population; ++i) {
-    ReadBug(r, image.table[i]);
+    snapshot_fields::BugRecord(r, image.table[i]);
     if (!CheckBug(image.table[i], i, image, message)) return false;
   }
   const std::size_t pageBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
@@ -348,7 +327,6 @@ bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& imag
     if (!CheckPage(image.pages[page], page, screen, message)) return false;
   }
   if (!image.origin.branched) return true;
-  std::uint8_t originRestart = 0;
-  ReadOrigin(r, image.origin, originRestart);
-  return CheckOrigin(image, originRestart, message);
+  snapshot_fields::Origin(r, image.origin);
+  return CheckOrigin(image, r.FlagByte(), message);
 }
