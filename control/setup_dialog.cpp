@@ -58,8 +58,10 @@ void RunDialog(WorldParameters& world) {
 }  // namespace
 
 WorldParameters RunSetup() {
-  // Nothing reads the new-creature count of a world that restarts; it stays as it was.
-  WorldParameters world = WorldParametersInForce(0);
+  // The record as the lab's flags start it, so that a world that restarts,
+  // never asked its number of new bugs, keeps the same one as the lab's and
+  // the page's and its file has their bytes.
+  WorldParameters world = DefaultWorldParameters();
   world.seed = Randomize();
   world.adapter = adapterSetting;
   // Plain ASCII, which every window manager shows as it is.

@@ -83,9 +83,11 @@ void RunOneTick() {
 }
 
 void Apply(const FeedChange& c) {
+  const WorldParameters before = WorldParametersInForce(feed::run->initialBugs);
   replenishStandard = c.standard;
   replenishMultiplier = c.multiplier;
   replenishRate = c.rate;
+  NoteSettingsChanged(*feed::run, before);
 }
 
 // What lay after tick on the old branch is forgotten: a new one starts there.

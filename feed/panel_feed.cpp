@@ -28,6 +28,8 @@ namespace {
 using feed::state;
 
 std::int64_t tick = 0;
+// How the world came, when it came from a file: a branched one's line says so.
+SnapshotOrigin loadedOrigin;
 
 // Requests a frontend made, carried out by the run between two ticks.
 bool goToAsked = false;
@@ -192,6 +194,7 @@ void FeedSay(const std::string& text, bool failed) { feed::Say(text.c_str(), fai
 void StartPanelFeed(const WorldParameters& world, SnapshotRun& runRecord) {
   feed::run = &runRecord;
   feed::answers = world;
+  loadedOrigin = runRecord.origin;
   tick = static_cast<std::int64_t>(runRecord.tick);
   rateFromTick = tick;
   rateFromMs = FeedClockMilliseconds();
@@ -260,19 +263,40 @@ void FeedStatisticsShown(bool shown) { state.readout.statisticsShown = shown; }
 
 std::int64_t WorldTick() { return tick; }
 
+namespace {
+
+// The answers in the dialog's order: "10 50 10 100 n 20", or "... y".
+int AnswersText(char* text, std::size_t room, const WorldParameters& a) {
+  int n = std::snprintf(text, room, "%d %d %d %d %c", a.bugs, a.standard, a.multiplier, a.rate, a.restart ? 'y' : 'n');
+  if (!a.restart) n += std::snprintf(text + n, room - static_cast<std::size_t>(n), " %d", a.newCount);
+  return n;
+}
+
+}  // namespace
+
+// A world loaded from a branched file gives the answers it was started with,
+// where it branched, and the answers it was loaded with.
 std::string RepeatLine(const WorldParameters& world) {
-  char line[256];
-  int n = std::snprintf(line, sizeof line, "seed %u, answers %d %d %d %d %c", world.seed, world.bugs, world.standard,
-                        world.multiplier, world.rate, world.restart ? 'y' : 'n');
-  if (!world.restart) n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " %d", world.newCount);
+  constexpr std::size_t kLine = 400;
+  char line[kLine];
+  const auto room = [](int n) { return kLine - static_cast<std::size_t>(n); };
+  const WorldParameters started = StartedAnswers(loadedOrigin, world);
+  int n = std::snprintf(line, sizeof line, "seed %u, answers ", started.seed);
+  n += AnswersText(line + n, room(n), started);
+  if (loadedOrigin.branched) {
+    n += std::snprintf(line + n, room(n), "; branched at tick %llu (loaded at tick %lld with answers ",
+                       static_cast<unsigned long long>(loadedOrigin.tick), static_cast<long long>(state.timeline.firstTick));
+    n += AnswersText(line + n, room(n), world);
+    n += std::snprintf(line + n, room(n), ")");
+  }
   const FeedTimeline& t = state.timeline;
   if (t.changeCount > 0) {
     const FeedChange& c = t.changes[t.changeCount - 1];
-    std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
-                  "; changed live at tick %lld%s (standard %d, multiplier %d, rate %d), so these answers alone do "
-                  "not repeat it",
-                  static_cast<long long>(t.changes[0].tick), t.changeCount > 1 ? " and after" : "", c.standard,
-                  c.multiplier, c.rate);
+    n += std::snprintf(line + n, room(n), "; changed live at tick %lld%s (standard %d, multiplier %d, rate %d)",
+                       static_cast<long long>(t.changes[0].tick), t.changeCount > 1 ? " and after" : "", c.standard,
+                       c.multiplier, c.rate);
   }
+  if (loadedOrigin.branched || t.changeCount > 0)
+    std::snprintf(line + n, room(n), ", so these answers alone do not repeat it");
   return line;
 }

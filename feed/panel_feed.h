@@ -218,7 +218,9 @@ std::int64_t WorldTick();
 // The line the program leaves in the terminal when it ends, so that the world
 // can be run again: "seed 42, answers 10 50 10 100 n 20" (after a "y" to the
 // restart question the last answer is not asked, and not given). A world
-// changed live says so and when, since its answers alone no longer repeat it.
+// changed live says so and when, since its answers alone no longer repeat it;
+// one loaded from a branched world's file gives the answers it was started
+// with, the tick it branched at and what it was loaded with.
 std::string RepeatLine(const WorldParameters& world);
 // Pixels of page 0 in the food colour.
 std::int64_t FoodPixels();

@@ -4,6 +4,7 @@
 // sealed again; then the frame's own near misses (cut, damaged, empty).
 // Usage: make_fuzz_seeds OUT_DIR WORLD...; the first world's bugs and pixels
 // are varied too.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -50,11 +51,44 @@ bool WriteFrameMisses(const std::string& dir, const Bytes& world) {
          Write(dir + "/length-below-a-header", shortLength);
 }
 
+// Generators no world holds, and one it holds only before its first draw:
+// nothing but 0; the block its seed makes, at its start and after a draw;
+// the world's own block, its word 0 changed, with a whole block to draw.
+bool WriteGeneratorMisses(const std::string& dir, const Bytes& world) {
+  constexpr std::size_t kWordsAt = 82, kPositionAt = kWordsAt + 624 * 4;
+  Bytes zero = world, seeded = world, changed = world;
+  std::fill(zero.begin() + kWordsAt, zero.begin() + kPositionAt, 0);
+  world_fields::PutSeededBlock(seeded, static_cast<std::uint32_t>(world_fields::Get(world, 24, 4)));
+  Bytes seededDrawn = seeded;
+  world_fields::Put(seeded, kPositionAt, 4, 624);
+  world_fields::Put(seededDrawn, kPositionAt, 4, 1);
+  changed[kWordsAt] ^= 1;
+  world_fields::Put(changed, kPositionAt, 4, 624);
+  for (Bytes* file : {&zero, &seeded, &seededDrawn, &changed}) world_fields::Seal(*file);
+  return Write(dir + "/generator-zero", zero) && Write(dir + "/generator-seeded", seeded) &&
+         Write(dir + "/generator-seeded-drawn", seededDrawn) && Write(dir + "/generator-changed", changed);
+}
+
+// A branched world's file whose origin is its own tick and settings: the
+// straight run, which only version 1 may hold.
+bool WriteStraightAsBranched(const std::string& dir, const std::string& name, const Bytes& world) {
+  Bytes file = world;
+  const std::size_t at = file.size() - kSnapshotOriginBytes - kSnapshotCrcBytes;
+  world_fields::Put(file, at, 8, world_fields::Get(world, 39, 8));
+  for (std::size_t k = 0; k < 3; ++k) world_fields::Put(file, at + 8 + 2 * k, 2, world_fields::Get(world, 30 + 2 * k, 2));
+  file[at + 14] = world[36];
+  world_fields::Put(file, at + 15, 2, world_fields::Get(world, 37, 2));
+  world_fields::Seal(file);
+  return Write(dir + "/" + name + "-straight-as-branched", file);
+}
+
 bool WriteSeeds(const std::string& dir, const std::string& name, const Bytes& world, bool everyPart) {
   if (!Write(dir + "/" + name, world)) return false;
   std::vector<Field> fields = world_fields::FrameFields(world);
-  const std::vector<Field> header = world_fields::HeaderFields(world);
+  const std::vector<Field> header = world_fields::HeaderFields(world), origin = world_fields::OriginFields(world);
   fields.insert(fields.end(), header.begin(), header.end());
+  fields.insert(fields.end(), origin.begin(), origin.end());
+  if (!origin.empty() && !WriteStraightAsBranched(dir, name, world)) return false;
   if (everyPart) {
     const int population = world_fields::Population(world);
     for (const int slot : {1, population}) {
@@ -68,7 +102,7 @@ bool WriteSeeds(const std::string& dir, const std::string& name, const Bytes& wo
   }
   for (const Field& field : fields)
     if (!WriteNearMisses(dir, name, world, field)) return false;
-  return !everyPart || WriteFrameMisses(dir, world);
+  return !everyPart || (WriteFrameMisses(dir, world) && WriteGeneratorMisses(dir, world));
 }
 
 }  // namespace

@@ -16,13 +16,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/worlds" "$work/seeds"
 # A few adapters of the smallest screen: a young world, one refilled after it
-# died out (at tick 7402), one that stopped there with a restart, a full table.
+# died out (at tick 7402), one that stopped there with a restart, a full table,
+# and the young one branched.
 world="--seed 3 --adapter att400 --bugs 1 --standard 1 --multiplier 1 --rate 1"
 "$lab" --seed 1 --adapter cga --bugs 5 --ticks 50 --save "$work/worlds/cga.world"
+"$lab" --load "$work/worlds/cga.world" --multiplier 3 --restart --ticks 30 --save "$work/worlds/cga-branched.world"
 "$lab" $world --new 5 --ticks 7500 --save "$work/worlds/att400-refilled.world"
 "$lab" $world --restart --ticks 7500 --save "$work/worlds/att400-ended.world"
 "$lab" --seed 3 --adapter mcga --bugs 100 --rate 100 --ticks 20 --save "$work/worlds/mcga-full.world"
-"$seed_maker" "$work/seeds" "$work/worlds"/{cga,att400-refilled,att400-ended,mcga-full}.world
+"$seed_maker" "$work/seeds" "$work/worlds"/{cga,att400-refilled,att400-ended,mcga-full,cga-branched}.world
 
 # -timeout: a single input taking a second is a hang; -rss_limit_mb keeps a
 # runaway allocation from passing as slowness. A failing input is kept beside

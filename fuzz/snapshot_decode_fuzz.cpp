@@ -62,7 +62,7 @@ bool ReadOrRefuse(const std::uint8_t* data, std::size_t size) {
     NoteRefusal(message);
     return false;
   }
-  std::vector<std::uint8_t> again(SnapshotBytes(image.population, image.width, image.height));
+  std::vector<std::uint8_t> again(SnapshotBytes(image));
   if (EncodeSnapshot(image, again.data()) != size || std::memcmp(again.data(), data, size) != 0)
     Broken("an accepted file does not encode back to its bytes");
   return true;
@@ -95,7 +95,7 @@ void RunAccepted(const std::uint8_t* data, std::size_t size) {
     Broken("the run's tick went from " + std::to_string(from.ticksRun) + " to " + std::to_string(end.ticksRun) +
            " in " + std::to_string(count) + " ticks");
   const SnapshotRun after{saved.bugs, static_cast<std::uint64_t>(end.ticksRun),
-                          static_cast<std::uint64_t>(end.firstExtinctionTick)};
+                          static_cast<std::uint64_t>(end.firstExtinctionTick), run.origin};
   const std::uint8_t* bytes = nullptr;
   const std::size_t length = EncodeRunningWorld(after, bytes);
   static WorldImage image;
@@ -134,7 +134,9 @@ bool PickField(const world_fields::Bytes& file, Draws& draws, world_fields::Fiel
   const std::size_t kind = draws.Below(10);
   if (kind < 6) {
     const std::vector<world_fields::Field> header = world_fields::HeaderFields(file);
+    const std::vector<world_fields::Field> origin = world_fields::OriginFields(file);
     fields.insert(fields.end(), header.begin(), header.end());
+    fields.insert(fields.end(), origin.begin(), origin.end());
   } else if (kind < 9 && world_fields::Population(file) > 0) {
     fields = world_fields::BugFields(file, 1 + static_cast<int>(draws.Below(world_fields::Population(file))));
   } else if (world_fields::PixelField(file, static_cast<int>(draws.Below(2)), draws.Below(1024 * 768), field)) {

@@ -73,6 +73,35 @@ std::int64_t LeastTick(const Header& h) {
   return Clamp(least);
 }
 
+// The generator's block as a twist leaves it: word 623 is made last, from
+// word 396 and the low 31 bits of the new word 0, so each of those fixes the
+// other. The two values word 623 may take beside the rest (one for each top
+// bit of the old word 623), and the low bits word 0 must have.
+constexpr std::size_t kWordsAt = 82;
+constexpr std::uint32_t kTwistMask = 0x9908b0dfu;
+
+std::uint32_t Word(const Bytes& f, int k) { return static_cast<std::uint32_t>(Get(f, kWordsAt + 4 * k, 4)); }
+
+std::uint32_t TwistedLastWord(const Bytes& f, std::uint32_t oldTop) {
+  const std::uint32_t y = oldTop << 31 | (Word(f, 0) & 0x7fffffffu);
+  return Word(f, 396) ^ (y >> 1) ^ ((y & 1) != 0 ? kTwistMask : 0u);
+}
+
+std::uint32_t TwistedFirstWordLow(const Bytes& f) {
+  std::uint32_t mixed = Word(f, 623) ^ Word(f, 396);
+  const std::uint32_t low = mixed >> 31;
+  if (low != 0) mixed ^= kTwistMask;
+  return (mixed << 1 & 0x7fffffffu) | low;
+}
+
+void AddGenerator(const Bytes& file, std::vector<Field>& out) {
+  const std::uint32_t first = TwistedFirstWordLow(file);
+  out.push_back({"firstWord", kWordsAt, 4, first, first | 0x80000000u});
+  const std::uint32_t a = TwistedLastWord(file, 0), b = TwistedLastWord(file, 1);
+  out.push_back({"lastWord", kWordsAt + 623 * 4, 4, std::min(a, b), std::max(a, b)});
+  out.push_back({"generatorPosition", kWordsAt + 624 * 4, 4, 0, 624});
+}
+
 void AddCounters(const Bytes& file, const Header& h, std::vector<Field>& out) {
   const Wide tick = h.tick, first = h.first;
   out.push_back({"tick", 39, 8, LeastTick(h), static_cast<std::int64_t>(kLastWorldTick)});
@@ -114,7 +143,9 @@ std::vector<Field> FrameFields(const Bytes& file) {
     const auto value = static_cast<std::int64_t>(Get(magic, 0, 8));
     out.push_back({"magic", 0, 8, value, value});
   }
-  if (file.size() >= 12) out.push_back({"version", 8, 4, kSnapshotVersion, kSnapshotVersion});
+  const auto version = file.size() >= 12 && Get(file, 8, 4) == kSnapshotBranchedVersion ? kSnapshotBranchedVersion
+                                                                                          : kSnapshotVersion;
+  if (file.size() >= 12) out.push_back({"version", 8, 4, version, version});
   const auto least = static_cast<std::int64_t>(kSnapshotHeaderBytes + kSnapshotCrcBytes);
   const auto size = static_cast<std::int64_t>(file.size());
   if (file.size() >= 16) out.push_back({"length", kLengthAt, 4, std::max(least, size), size});
@@ -139,9 +170,31 @@ std::vector<Field> HeaderFields(const Bytes& file) {
   out.push_back({"restart", 36, 1, 0, 1});
   out.push_back({"newCount", 37, 2, h.restart == 1 ? kAny16Lo : 1, h.restart == 1 ? kAny16Hi : 100});
   AddCounters(file, h, out);
-  out.push_back({"firstWord", 82, 4, 0, UINT32_MAX});
-  out.push_back({"lastWord", 82 + 623 * 4, 4, 0, UINT32_MAX});
-  out.push_back({"generatorPosition", 2578, 4, 0, 624});
+  AddGenerator(file, out);
+  return out;
+}
+
+void PutSeededBlock(Bytes& file, std::uint32_t seed) {
+  std::uint32_t word = seed;
+  for (std::uint32_t k = 0; k < 624; ++k) {
+    if (k > 0) word = 1812433253u * (word ^ (word >> 30)) + k;
+    Put(file, kWordsAt + 4 * k, 4, word);
+  }
+}
+
+std::vector<Field> OriginFields(const Bytes& file) {
+  std::vector<Field> out;
+  constexpr std::size_t kTail = kSnapshotOriginBytes + kSnapshotCrcBytes;
+  if (file.size() < kSnapshotHeaderBytes + kTail || Get(file, 8, 4) != kSnapshotBranchedVersion) return out;
+  const std::size_t at = file.size() - kTail;
+  const Header h = ReadHeader(file);
+  const bool restarts = file[at + 14] == 1;
+  out.push_back({"originTick", at, 8, 0, Clamp(static_cast<Wide>(h.tick))});
+  out.push_back({"originStandard", at + 8, 2, 1, 100});
+  out.push_back({"originMultiplier", at + 10, 2, 1, 49});
+  out.push_back({"originRate", at + 12, 2, 1, 100});
+  out.push_back({"originRestart", at + 14, 1, 0, 1});
+  out.push_back({"originNewCount", at + 15, 2, restarts ? kAny16Lo : 1, restarts ? kAny16Hi : 100});
   return out;
 }
 

@@ -30,11 +30,17 @@ void Seal(Bytes& file, bool keepLength = false);
 std::vector<Field> FrameFields(const Bytes& file);
 // The parameters, counters and generator; empty when the file is shorter than a header.
 std::vector<Field> HeaderFields(const Bytes& file);
+// A branched world's origin (the tick it branched at and the answers it was
+// started with), when the file is of version 2 and holds one.
+std::vector<Field> OriginFields(const Bytes& file);
 // The fields of the bug in `slot` (1..), when the file holds its record.
 std::vector<Field> BugFields(const Bytes& file, int slot);
 int Population(const Bytes& file);
 // A pixel of a page, `index` counted from the page's first; false when the file has no such pixel.
 bool PixelField(const Bytes& file, int page, std::size_t index, Field& field);
+
+// The block a seed makes (not yet twisted), over the file's generator words.
+void PutSeededBlock(Bytes& file, std::uint32_t seed);
 
 // The values worth trying in a field: its ends and one past each, the ends
 // of its width signed and unsigned, and 0; for a pixel, the colours the page

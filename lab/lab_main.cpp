@@ -74,8 +74,8 @@ void KeepRunFiles(const LabOptions& options) {
 }
 
 // A world from its file, with the branch's settings; the options then report
-// the world's own parameters.
-bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
+// the world's own parameters, and origin says where it left its straight run.
+bool ResumeWorld(LabOptions& options, LabRun& from, SnapshotOrigin& origin, std::string& message) {
   SnapshotRun saved;
   if (!LoadWorld(options.loadPath, options.branch, saved, message) ||
       !CheckTicksFrom(saved.tick, options.ticks, message))
@@ -84,10 +84,14 @@ bool ResumeWorld(LabOptions& options, LabRun& from, std::string& message) {
   options.adapterName = AdapterName(graphDriver);
   from.ticksRun = static_cast<long long>(saved.tick);
   from.firstExtinctionTick = static_cast<long long>(saved.firstExtinctionTick);
-  // A world that stopped at its extinction has ended, unless new bugs were given.
-  if (population == 0 && restartIfAllDie) options.ticks = 0;
+  origin = saved.origin;
   return true;
 }
+
+// A world that stopped at its extinction has ended, unless new bugs were
+// given: it runs no tick. Its summary still counts the ticks asked for from
+// its file's tick, as the straight run's counts them from 0.
+long long TicksToRun(const LabOptions& options) { return population == 0 && restartIfAllDie ? 0 : options.ticks; }
 
 bool StartNewWorld(LabOptions& options, std::string& message) {
   if (!options.seedGiven) {
@@ -99,8 +103,10 @@ bool StartNewWorld(LabOptions& options, std::string& message) {
   return false;
 }
 
-SnapshotRun SnapshotOf(const LabOptions& options, long long tick, long long firstExtinctionTick) {
-  return {options.world.bugs, static_cast<std::uint64_t>(tick), static_cast<std::uint64_t>(firstExtinctionTick)};
+SnapshotRun SnapshotOf(const LabOptions& options, const SnapshotOrigin& origin, long long tick,
+                       long long firstExtinctionTick) {
+  return {options.world.bugs, static_cast<std::uint64_t>(tick), static_cast<std::uint64_t>(firstExtinctionTick),
+          origin};
 }
 
 // Every row goes out whole; the run stops at the first that cannot.
@@ -134,8 +140,9 @@ int main(int argc, char** argv) {
   if (!CheckOutputs(options, message)) return Fail(message, 2);
   KeepRunFiles(options);
   LabRun from;
+  SnapshotOrigin origin;  // a new world's: its straight run
   if (!options.loadPath.empty()) {
-    if (!ResumeWorld(options, from, message)) return Fail(message, 2);
+    if (!ResumeWorld(options, from, origin, message)) return Fail(message, 2);
   } else if (!StartNewWorld(options, message)) {
     return Fail(message, 1);
   }
@@ -144,7 +151,7 @@ int main(int argc, char** argv) {
 
   // From here on a stop signal ends the run in order, at the next whole tick.
   CatchStopSignals();
-  const long long start = from.ticksRun;
+  const long long start = from.ticksRun, ticks = TicksToRun(options);
   RowFile csv;
   if (!options.csvPath.empty()) {
     const char* header = CsvHeader();
@@ -157,7 +164,7 @@ int main(int argc, char** argv) {
     return Fail("--png-every: " + message, 1);
   SaveSeries saves(options.saveDir);
   if (options.saveEvery > 0 && start % options.saveEvery == 0 &&
-      !saves.Save(SnapshotOf(options, start, from.firstExtinctionTick), message))
+      !saves.Save(SnapshotOf(options, origin, start, from.firstExtinctionTick), message))
     return Fail("--save-every: " + message, 1);
   bool csvFailed = false, framesFailed = false, savesFailed = false;
   // The first extinction as the run goes, for the world files saved along it.
@@ -169,7 +176,7 @@ int main(int argc, char** argv) {
     if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
       framesFailed = true;
     if (options.saveEvery > 0 && t % options.saveEvery == 0 && !csvFailed && !framesFailed &&
-        !saves.Save(SnapshotOf(options, t, firstExtinction), message))
+        !saves.Save(SnapshotOf(options, origin, t, firstExtinction), message))
       savesFailed = true;
     return !csvFailed && !framesFailed && !savesFailed && StopSignal() == 0;
   };
@@ -179,14 +186,12 @@ int main(int argc, char** argv) {
   const auto noStop = [] { return StopSignal() == 0; };
   const bool writes = csv.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
   // The progress line on a terminal, looked at between stretches of ticks.
-  ProgressLine progress(stderr, !options.quiet, start, options.ticks);
+  ProgressLine progress(stderr, !options.quiet, start, ticks);
   const auto look = [&progress](long long t) { return progress.Look(t); };
   const auto run = [&] {
     if (writes)
-      return progress.Shown() ? RunLabTicks(from, options.ticks, writeAlong, look)
-                              : RunLabTicks(from, options.ticks, writeAlong);
-    return progress.Shown() ? RunLabStretches(from, options.ticks, noStop, look)
-                            : RunLabStretches(from, options.ticks, noStop);
+      return progress.Shown() ? RunLabTicks(from, ticks, writeAlong, look) : RunLabTicks(from, ticks, writeAlong);
+    return progress.Shown() ? RunLabStretches(from, ticks, noStop, look) : RunLabStretches(from, ticks, noStop);
   }();
   progress.Clear();
   // A world that died out between two rows ends its series with a row of the
@@ -198,7 +203,7 @@ int main(int argc, char** argv) {
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);
   if (!options.savePath.empty() &&
-      !SaveSnapshot(options.savePath, SnapshotOf(options, run.ticksRun, run.firstExtinctionTick), message))
+      !SaveSnapshot(options.savePath, SnapshotOf(options, origin, run.ticksRun, run.firstExtinctionTick), message))
     return Fail("--save: " + message, 1);
   if (options.dump && !WriteDump(stdout, run.ticksRun)) return FailOutput("--dump");
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);

@@ -15,12 +15,36 @@
 // that would go past it.
 constexpr std::uint64_t kLastWorldTick = 1'000'000'000'000'000;
 
+// Whether a world is still the straight run of its seed and the answers it
+// was started with, and where it left it if not: settings other than those
+// answers in force from the tick after `tick` (a branch of a loaded world, a
+// live change, or either before its file was saved). The seed, the adapter
+// and the bugs never change, so only the answers that may are kept.
+struct SnapshotOrigin {
+  bool branched = false;
+  std::uint64_t tick = 0;  // the tick it was branched at; 0 while it was not
+  std::int16_t standard = 0, multiplier = 0, rate = 0;  // the answers it was started with
+  bool restart = false;
+  std::int16_t newCount = 0;
+};
+
 // What the run that drives the world knows beyond the program-wide state.
 struct SnapshotRun {
   std::int16_t initialBugs = 0;           // the number of bugs the world was started with
   std::uint64_t tick = 0;                 // ticks run since the world started
   std::uint64_t firstExtinctionTick = 0;  // the first tick that found every bug dead; 0 if none
+  SnapshotOrigin origin{};                // moved by NoteSettingsChanged, kept in the world's files
 };
+
+// The answers the world was started with, as a record of its parameters:
+// `world`'s own (its seed, adapter and bugs, and while it is on its straight
+// run the rest) with those the origin keeps once it branched.
+WorldParameters StartedAnswers(const SnapshotOrigin& origin, const WorldParameters& world);
+// After the settings in force changed between two ticks, at run.tick, from
+// `before`: a world on its straight run leaves it there, unless nothing that
+// a tick reads changed; one that left it at this very tick and has its
+// answers back is on it again, since no tick ran on the others.
+void NoteSettingsChanged(SnapshotRun& run, const WorldParameters& before);
 
 // Settings a resumed world takes instead of its own; those left empty keep the
 // saved ones. Adapter, pages and bugs belong to the world and cannot change.
@@ -40,7 +64,7 @@ bool SaveNewSnapshot(const std::string& path, const SnapshotRun& run, std::strin
 // enters the saved adapter's graphics mode (LoadWorld, control/world.h, does
 // all three): reads and checks the whole file and gives its parameters, with
 // the running state untouched; then installs the world last read, with the
-// branch's settings. False, with one line naming path and what is wrong, when
+// branch's settings (a branch that changes them is noted in run.origin). False, with one line naming path and what is wrong, when
 // the file is bad, or when the mode entered is not the saved one.
 bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& message);
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message);

@@ -3,11 +3,15 @@
 // half a world.
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <type_traits>
 
 #include "snapshot/snapshot_format.h"
 
 #include "snapshot/crc32.h"
 #include "snapshot/snapshot.h"
+#include "snapshot/snapshot_fields.h"
+#include "snapshot/snapshot_local.h"
 
 #include "core/world_screen.h"
 #include "core/parameters.h"
@@ -16,25 +20,47 @@ namespace {
 
 constexpr std::size_t kFixedBytes = 16;  // magic, version, length
 
+// The writer's fields read back in the same walk (snapshot_fields.h). A bool
+// is any byte; the last one read stays for the check that it was 0 or 1.
 class Reader {
  public:
   explicit Reader(const std::uint8_t* data) : at_(data) {}
-  std::uint8_t U8() { return *at_++; }
+  void operator()(std::uint8_t& v) { v = *at_++; }
   // Each byte in a statement of its own: the operands of | have no set order.
-  std::uint16_t U16() {
-    const std::uint16_t lo = U8();
-    return static_cast<std::uint16_t>(lo | U8() << 8);
+  void operator()(std::uint16_t& v) {
+    std::uint8_t lo, hi;
+    (*this)(lo);
+    (*this)(hi);
+    v = static_cast<std::uint16_t>(lo | hi << 8);
+  }
+  void operator()(std::uint32_t& v) {
+    std::uint16_t lo, hi;
+    (*this)(lo);
+    (*this)(hi);
+    v = lo | static_cast<std::uint32_t>(hi) << 16;
+  }
+  void operator()(std::uint64_t& v) {
+    std::uint32_t lo, hi;
+    (*this)(lo);
+    (*this)(hi);
+    v = lo | static_cast<std::uint64_t>(hi) << 32;
+  }
+  template <typename Signed>
+  void operator()(Signed& v) requires std::is_signed_v<Signed> {
+    std::make_unsigned_t<Signed> raw;
+    (*this)(raw);
+    v = static_cast<Signed>(raw);
+  }
+  void operator()(bool& v) {
+    (*this)(flagByte_);
+    v = flagByte_ != 0;
   }
   std::uint32_t U32() {
-    const std::uint32_t lo = U16();
-    return lo | static_cast<std::uint32_t>(U16()) << 16;
+    std::uint32_t v;
+    (*this)(v);
+    return v;
   }
-  std::uint64_t U64() {
-    const std::uint64_t lo = U32();
-    return lo | static_cast<std::uint64_t>(U32()) << 32;
-  }
-  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
-  std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
+  std::uint8_t FlagByte() const { return flagByte_; }
   const std::uint8_t* Skip(std::size_t n) {
     const std::uint8_t* start = at_;
     at_ += n;
@@ -43,6 +69,7 @@ class Reader {
 
  private:
   const std::uint8_t* at_;
+  std::uint8_t flagByte_ = 0;
 };
 
 bool Fail(std::string& message, std::string text) {
@@ -54,16 +81,17 @@ std::string Str(long long v) { return std::to_string(v); }
 std::string UStr(std::uint64_t v) { return std::to_string(v); }
 
 // Magic, version and length: what a file must get right before anything else is read.
-bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& length, std::string& message) {
+bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& version, std::uint32_t& length,
+                std::string& message) {
   const std::size_t magicBytes = size < sizeof kSnapshotMagic ? size : sizeof kSnapshotMagic;
   if (size == 0) return Fail(message, "is empty");
   if (std::memcmp(data, kSnapshotMagic, magicBytes) != 0) return Fail(message, "is not a vantrel world file");
   if (size < kFixedBytes) return Fail(message, "is cut off after " + Str(size) + " bytes");
   Reader r(data + sizeof kSnapshotMagic);
-  const std::uint32_t version = r.U32();
-  if (version > kSnapshotVersion)
+  version = r.U32();
+  if (version > kSnapshotBranchedVersion)
     return Fail(message, "has format version " + Str(version) + ", newer than this program reads (" +
-                             Str(kSnapshotVersion) + ")");
+                             Str(kSnapshotBranchedVersion) + ")");
   if (version == 0) return Fail(message, "has format version 0, which no program writes");
   length = r.U32();
   if (length < kSnapshotHeaderBytes + kSnapshotCrcBytes || length > kSnapshotMaxBytes)
@@ -74,33 +102,6 @@ bool CheckFrame(const std::uint8_t* data, std::size_t size, std::uint32_t& lengt
   if (tail.U32() != Crc32(data, length - kSnapshotCrcBytes))
     return Fail(message, "fails its checksum: the file is damaged");
   return true;
-}
-
-// Returns the restart byte as stored, for the check that it is 0 or 1.
-std::uint8_t ReadFields(Reader& r, WorldImage& image) {
-  WorldParameters& p = image.world;
-  p.adapter = r.I16();
-  image.graphMode = r.I16();
-  image.width = r.I16();
-  image.height = r.I16();
-  p.seed = r.U32();
-  p.bugs = r.I16();
-  p.standard = r.I16();
-  p.multiplier = r.I16();
-  p.rate = r.I16();
-  const std::uint8_t restart = r.U8();
-  p.restart = restart != 0;
-  p.newCount = r.I16();
-  image.tick = r.U64();
-  image.totalFissions = r.I64();
-  image.totalDied = r.I64();
-  image.extinctions = r.I64();
-  image.firstExtinctionTick = r.U64();
-  image.currentGeneration = r.I16();
-  image.population = r.U8();
-  for (std::uint32_t& word : image.random.words) word = r.U32();
-  image.random.position = r.U32();
-  return restart;
 }
 
 // The ranges the dialog and the lab's flags accept. Nothing reads the number of
@@ -160,12 +161,60 @@ bool CheckExtinctions(const WorldImage& image, std::string& message) {
   return true;
 }
 
+// The generator is the language standard's 32-bit Mersenne Twister, seeded
+// from one 32-bit seed. Between two draws it holds either the block that seed
+// makes, not yet twisted (position 624: the first draw twists it), or a block
+// that a twist made, at any position 0..624. A block of nothing but 0 is none
+// of these: the twist keeps it and reaches it from no other, and a seed never
+// makes it; a generator there would draw 0 for ever. A twist's block has its
+// word 0 fixed by its words 396 and 623, as the twist makes word 623 last,
+// from word 396 and the new word 0's low 31 bits, in a step that can be undone.
+// Every block that keeps that rule and holds a 1 lies on the twist's one cycle
+// (of 2^19937 - 1 blocks, a prime count, so the block twists of any seeded
+// block pass them all): so the rules below refuse exactly the states the
+// generator is never in.
+using Twister = std::mt19937;
+constexpr int kWords = static_cast<int>(Twister::state_size);
+constexpr std::uint32_t kLowBits = (1u << Twister::mask_bits) - 1;
+
+// Word 0's low 31 bits, from words 396 and 623, in the block a twist made.
+std::uint32_t TwistedWordZero(const std::uint32_t (&words)[624]) {
+  std::uint32_t mixed = words[kWords - 1] ^ words[Twister::shift_size - 1];
+  const std::uint32_t lowestBit = mixed >> 31;  // the xor mask's top bit says whether it was added
+  if (lowestBit != 0) mixed ^= static_cast<std::uint32_t>(Twister::xor_mask);
+  return (mixed << 1 & kLowBits) | lowestBit;
+}
+
+bool SeededBlock(const std::uint32_t (&words)[624]) {
+  for (int i = 1; i < kWords; ++i) {
+    const std::uint32_t previous = words[i - 1];
+    const auto expected = static_cast<std::uint32_t>(Twister::initialization_multiplier * (previous ^ (previous >> 30)) +
+                                                     static_cast<std::uint32_t>(i));
+    if (words[i] != expected) return false;
+  }
+  return true;
+}
+
+bool CheckGenerator(const RandomState& random, std::string& message) {
+  if (random.position > 624)
+    return Fail(message, "has a generator position " + Str(random.position) + ", past its 624 words");
+  bool any = false;
+  for (const std::uint32_t word : random.words) any |= word != 0;
+  if (!any) return Fail(message, "has a generator whose 624 words are all 0, which it never reaches: it would draw only 0");
+  if ((random.words[0] & kLowBits) == TwistedWordZero(random.words)) return true;
+  if (random.position < 624)
+    return Fail(message, "has a generator block that no twist makes (word 0 does not follow from words 396 and 623), "
+                         "at position " + Str(random.position));
+  if (SeededBlock(random.words)) return true;
+  return Fail(message, "has a generator block that neither a seed nor a twist makes, at position 624");
+}
+
 // A world starts with at least one bug, and only an extinction empties it.
 bool CheckPopulation(const WorldImage& image, std::uint32_t length, std::string& message) {
   if (image.population > kMaxBugs) return Fail(message, "has " + Str(image.population) + " bugs, more than " + Str(kMaxBugs));
   if (image.population == 0 && image.extinctions == 0)
     return Fail(message, "has no live bug but extinctions 0");
-  if (length != SnapshotBytes(image.population, image.width, image.height))
+  if (length != SnapshotBytes(image))
     return Fail(message, "is " + Str(length) + " bytes long, which does not fit " + Str(image.population) + " bugs on a " +
                              Str(image.width) + "x" + Str(image.height) + " screen");
   return true;
@@ -178,9 +227,7 @@ bool CheckCounters(const WorldImage& image, std::uint32_t length, std::string& m
   // Only raised from 1, and only to a fission's generation.
   if (image.currentGeneration < 1)
     return Fail(message, "has currentGeneration " + Str(image.currentGeneration) + ", below 1");
-  if (image.random.position > 624)
-    return Fail(message, "has a generator position " + Str(image.random.position) + ", past its 624 words");
-  return CheckPopulation(image, length, message);
+  return CheckGenerator(image.random, message) && CheckPopulation(image, length, message);
 }
 
 // A bug's generation is 1 or a fission's, which raised currentGeneration to it.
@@ -210,14 +257,28 @@ bool CheckBug(const Bug& bug, int slot, const WorldImage& image, std::string& me
   return CheckGeneration(bug, name, image, message);
 }
 
-void ReadBug(Reader& r, Bug& bug) {
-  bug.x = r.I16();
-  bug.y = r.I16();
-  bug.direction = r.I16();
-  for (std::int8_t& gene : bug.genes) gene = static_cast<std::int8_t>(r.U8());
-  bug.age = r.I16();
-  bug.energy = r.I16();
-  bug.generation = r.I16();
+// The answers a branched world was started with lie in the ranges of its
+// parameters, and it branched at or before its tick. One whose answers are
+// its settings and that branched at its very tick ran no tick on others: it
+// is the straight run, which the writer gives as version 1.
+bool CheckOrigin(const WorldImage& image, std::uint8_t restart, std::string& message) {
+  const SnapshotOrigin& origin = image.origin;
+  if (origin.tick > image.tick)
+    return Fail(message, "has its branch at tick " + UStr(origin.tick) + ", after its tick " + UStr(image.tick));
+  if (restart > 1) return Fail(message, "has a restart flag of " + Str(restart) + " in its origin, not 0 or 1");
+  const WorldParameters answers = StartedAnswers(origin, image.world);
+  for (const WorldParameter& parameter : WorldParameterTable()) {
+    if (parameter.number == nullptr || parameter.number == &WorldParameters::bugs ||
+        (parameter.number == &WorldParameters::newCount && answers.restart))
+      continue;
+    const std::int16_t value = answers.*parameter.number;
+    if (!InRange(parameter, value))
+      return Fail(message, "has " + std::string(parameter.flag + 2) + " " + Str(value) + " in its origin, outside " +
+                               Str(parameter.lo) + ".." + Str(parameter.hi));
+  }
+  if (origin.tick == image.tick && SameSettings(answers, image.world))
+    return Fail(message, "has an origin at its own tick with its own settings: a straight run, which is version 1");
+  return true;
 }
 
 // The colours the world paints: on page 0 the background, food, bugs and the
@@ -245,16 +306,19 @@ bool CheckPage(const std::uint8_t* pixels, int page, const WorldScreen& screen, 
 }  // namespace
 
 bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& image, std::string& message) {
-  std::uint32_t length = 0;
-  if (!CheckFrame(data, size, length, message)) return false;
+  std::uint32_t version = 0, length = 0;
+  if (!CheckFrame(data, size, version, length, message)) return false;
   Reader r(data + kFixedBytes);
-  const std::uint8_t restart = ReadFields(r, image);
+  snapshot_fields::Header(r, image);
+  const std::uint8_t restart = r.FlagByte();
+  image.origin = {};
+  image.origin.branched = version == kSnapshotBranchedVersion;
   WorldScreen screen{};
   if (!CheckScreen(image, screen, message) || !CheckParameters(image.world, message)) return false;
   if (restart > 1) return Fail(message, "has a restart flag of " + Str(restart) + ", not 0 or 1");
   if (!CheckCounters(image, length, message)) return false;
   for (int i = 1; i <= image.population; ++i) {
-    ReadBug(r, image.table[i]);
+    snapshot_fields::BugRecord(r, image.table[i]);
     if (!CheckBug(image.table[i], i, image, message)) return false;
   }
   const std::size_t pageBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
@@ -262,5 +326,7 @@ bool DecodeSnapshot(const std::uint8_t* data, std::size_t size, WorldImage& imag
     image.pages[page] = r.Skip(pageBytes);
     if (!CheckPage(image.pages[page], page, screen, message)) return false;
   }
-  return true;
+  if (!image.origin.branched) return true;
+  snapshot_fields::Origin(r, image.origin);
+  return CheckOrigin(image, r.FlagByte(), message);
 }

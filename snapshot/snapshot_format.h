@@ -10,16 +10,23 @@
 #include "core/random.h"
 #include "core/world_parameters.h"
 #include "core/bug.h"
+#include "snapshot/snapshot.h"
 
 constexpr char kSnapshotMagic[8] = {'V', 'A', 'N', 'T', 'R', 'E', 'L', 'W'};
+// A world on its straight run is written as version 1, as every file was
+// before worlds told whether they had branched; a branched one as version 2,
+// the same with its origin after the pages, which only the newer reader reads.
 constexpr std::uint32_t kSnapshotVersion = 1;
+constexpr std::uint32_t kSnapshotBranchedVersion = 2;
 // Magic, version and length, the parameters, the counters and the generator.
 constexpr std::size_t kSnapshotHeaderBytes = 2582;
 constexpr std::size_t kSnapshotBugBytes = 18;
+// The tick of the branch and the five answers the world was started with.
+constexpr std::size_t kSnapshotOriginBytes = 17;
 constexpr std::size_t kSnapshotCrcBytes = 4;
-// The largest world: a full table and two pages of the largest mode.
-constexpr std::size_t kSnapshotMaxBytes =
-    kSnapshotHeaderBytes + kMaxBugs * kSnapshotBugBytes + 2 * 1024 * 768 + kSnapshotCrcBytes;
+// The largest world: a full table and two pages of the largest mode, branched.
+constexpr std::size_t kSnapshotMaxBytes = kSnapshotHeaderBytes + kMaxBugs * kSnapshotBugBytes + 2 * 1024 * 768 +
+                                          kSnapshotOriginBytes + kSnapshotCrcBytes;
 
 // Everything that makes a world between two ticks.
 struct WorldImage {
@@ -39,11 +46,14 @@ struct WorldImage {
   // width * height colour indices each, rows top to bottom. The encoder reads
   // them; the decoder points them into the bytes it was given.
   const std::uint8_t* pages[2] = {nullptr, nullptr};
+  SnapshotOrigin origin{};  // a version 1 file's: not branched
 };
 
-// The file's length for a world of this many bugs on a screen of this size.
+// The file's length for a world of this many bugs on a screen of this size,
+// on its straight run; and for the image's world, branched or not.
 std::size_t SnapshotBytes(std::uint8_t population, std::int16_t width, std::int16_t height);
-// Writes the file's bytes into out (SnapshotBytes of them, which the caller
+std::size_t SnapshotBytes(const WorldImage& image);
+// Writes the file's bytes into out (SnapshotBytes(image) of them, which the caller
 // makes room for) and returns how many.
 std::size_t EncodeSnapshot(const WorldImage& image, std::uint8_t* out);
 // Checks every byte of a file and fills image; false with one line saying what

@@ -35,6 +35,7 @@ void ImageOfWorld(const SnapshotRun& run, WorldImage& out) {
   out.random = SaveRandomState();
   out.pages[0] = PagePixels(0);
   out.pages[1] = PagePixels(1);
+  out.origin = run.origin;
 }
 
 namespace {
@@ -69,6 +70,7 @@ void InstallImage(const WorldImage& in, SnapshotRun& run) {
   run.initialBugs = p.bugs;
   run.tick = in.tick;
   run.firstExtinctionTick = in.firstExtinctionTick;
+  run.origin = in.origin;
   // What the world keeps beside its table and pages for speed is made anew.
   RebuildDerivedState();
 }
@@ -115,6 +117,7 @@ bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& 
 // The pages are copied at the size of the mode in force: it must be the
 // saved one, which the reader has checked against the adapter's.
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {
+  const WorldParameters saved = image.world;
   if (graphDriver != image.world.adapter || graphMode != image.graphMode || GetMaxX() + 1 != image.width ||
       GetMaxY() + 1 != image.height) {
     message = readPath + ": the saved adapter's graphics mode is not the one entered";
@@ -122,5 +125,6 @@ bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string
   }
   Branch(branch);
   InstallImage(image, run);
+  NoteSettingsChanged(run, saved);
   return true;
 }

@@ -22,7 +22,7 @@ struct DialogCase {
   const char* typed;
   int bugs, standard, multiplier, rate;
   bool restart;
-  int newCount;  // -1: not asked
+  int newCount;  // not asked after a restart: the lab's default, 20
   int timesAskedBugs;
   int timesAskedNew;
 };
@@ -36,9 +36,9 @@ TEST(Dialog, AcceptsAnswersInRangeAndAsksAgainOtherwise) {
       {"multiplier 50 refused", "20\n50\n50\n49\n50\nn\n5\n", 20, 50, 49, 50, false, 5, 1, 1},
       {"not numbers", "abc\n12x\n1.5\n12 more\n50\n10\n50\nn\n5\n", 12, 50, 10, 50, false, 5, 4, 1},
       {"empty lines are no answer", "\n\n  \n20\n50\n10\n50\nn\n5\n", 20, 50, 10, 50, false, 5, 1, 1},
-      {"restart y", "20\n50\n10\n50\ny\n", 20, 50, 10, 50, true, -1, 1, 0},
-      {"restart Yonder", "20\n50\n10\n50\nYonder\n", 20, 50, 10, 50, true, -1, 1, 0},
-      {"restart yes", "20\n50\n10\n50\nyes\n", 20, 50, 10, 50, true, -1, 1, 0},
+      {"restart y", "20\n50\n10\n50\ny\n", 20, 50, 10, 50, true, 20, 1, 0},
+      {"restart Yonder", "20\n50\n10\n50\nYonder\n", 20, 50, 10, 50, true, 20, 1, 0},
+      {"restart yes", "20\n50\n10\n50\nyes\n", 20, 50, 10, 50, true, 20, 1, 0},
       {"blank before y", "20\n50\n10\n50\n y\n9\n", 20, 50, 10, 50, false, 9, 1, 1},
       {"new count refused", "20\n50\n10\n50\nn\n0\n101\n100\n", 20, 50, 10, 50, false, 100, 1, 3},
   };

@@ -29,6 +29,24 @@ e2e_log "the loaded picture differs from the saved page in $changed pixels"
 e2e_key Escape
 e2e_expect_exit loaded 0
 [ ! -s "$E2E_ART/loaded.stderr" ] || e2e_fail "loaded wrote to stderr: $(cat "$E2E_ART/loaded.stderr")"
+# The straight run's file: its seed and answers are a recipe of the world.
+[ "$(e2e_last_line loaded)" = "seed 31, answers 40 50 10 60 n 15" ] ||
+  e2e_fail "the loaded world's last line is \"$(e2e_last_line loaded)\""
+
+# ---- A branched world's file: its last line says where it left the answers
+# it gives, and the world kept on leaving is still branched there.
+"$lab" --load "$saved" --multiplier 3 --ticks 100 --save "$E2E_ART/branched.world"
+e2e_run branched VANTREL_TPS=50 VANTREL_SAVE=branched-kept.world -- --load "$E2E_ART/branched.world"
+e2e_wait_window
+e2e_key Escape
+e2e_expect_exit branched 0
+[ "$(e2e_last_line branched)" = "seed 31, answers 40 50 10 60 n 15; branched at tick 400 (loaded at tick 500 with \
+answers 40 50 3 60 n 15), so these answers alone do not repeat it" ] ||
+  e2e_fail "the branched world's last line is \"$(e2e_last_line branched)\""
+ticks=$("$lab" --load "$E2E_ART/branched-kept.world" --ticks 0 --summary | cut -d, -f9)
+"$lab" --load "$E2E_ART/branched.world" --ticks $((ticks - 500)) --save "$E2E_ART/branched-lab.world"
+cmp "$E2E_ART/branched-kept.world" "$E2E_ART/branched-lab.world" ||
+  e2e_fail "the branched world kept at tick $ticks is not the lab's"
 
 # ---- The panel's Save world, on a paused world: the file is the world of that
 # tick, and its page 0 is the screenshot of the same tick.
@@ -74,6 +92,13 @@ e2e_term_keys dialog C-c
 e2e_expect_exit dialog 0
 summary=$("$lab" --load "$E2E_ART/dialog.world" --ticks 0 --summary) || e2e_fail "the dialog's world does not load"
 [ "${summary%%,1,,*}" = "77,vga,12,30,7,80" ] || e2e_fail "the dialog's world has other settings: $summary"
+# The lab's file of the same world at the same tick has the very same bytes,
+# the number of new bugs that a restart leaves unasked included.
+IFS=, read -r _ _ _ _ _ _ _ _ ticks _ <<<"$summary"
+"$lab" --seed 77 --adapter vga --bugs 12 --standard 30 --multiplier 7 --rate 80 --restart --ticks "$ticks" \
+  --save "$E2E_ART/dialog-lab.world"
+cmp "$E2E_ART/dialog.world" "$E2E_ART/dialog-lab.world" ||
+  e2e_fail "the dialog's world file differs from the lab's of tick $ticks"
 
 # ---- A world that cannot be kept when the program ends is no success: one line, exit code 1.
 mkdir -p "$E2E_ART/gone"

@@ -128,6 +128,20 @@ TEST(Branch, NewBugsRefillAWorldThatStoppedAtItsExtinction) {
   EXPECT_EQ(refilled.text.substr(0, refilled.text.find("totalFissions")), "tick 7502\npopulation 7\n");
 }
 
+// The ticks asked for count from the file's tick, whether or not the world
+// still runs: resumed past its end, an ended world's summary is the line of
+// the straight run asked for as many ticks in all.
+TEST(Resume, AWorldThatStoppedAtItsExtinctionSummarisesAsTheStraightRun) {
+  const Scratch tmp;
+  const std::string world = "--seed 3 --adapter cga --bugs 1 --standard 1 --multiplier 1 --rate 1 --restart";
+  ASSERT_EQ(RunLab(world + " --ticks 8000 --save " + tmp / "dead").status, 0);
+  const LabOutput straight = RunLab(world + " --ticks 9000 --summary");
+  const LabOutput resumed = RunLab("--load " + tmp / "dead" + " --ticks 1598 --summary");
+  ASSERT_EQ(resumed.status, 0) << resumed.text;
+  EXPECT_EQ(resumed.text, straight.text);
+  EXPECT_EQ(SplitText(resumed.text, ',')[8], "9000") << resumed.text;
+}
+
 struct RefusedFlags {
   const char* flags;
   const char* message;
@@ -162,6 +176,24 @@ TEST(Resume, BadFileGetsOneLineNamingItAndExitTwo) {
   const LabOutput missing = RunLab("--load " + tmp / "none");
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.text, "vantrel-lab: " + tmp / "none" + ": cannot open: No such file or directory\n");
+}
+
+// A generator of nothing but 0 would draw nothing else, and the tick's
+// placement would look for an empty spot for ever: the file is refused.
+TEST(Resume, AGeneratorOfNothingButZeroIsRefusedBeforeTheRun) {
+  const Scratch tmp;
+  ASSERT_EQ(RunLab("--seed 1 --adapter cga --ticks 10 --save " + tmp / "w").status, 0);
+  std::string bytes = ReadWholeFile(tmp / "w");
+  std::fill(bytes.begin() + 82, bytes.begin() + 82 + 624 * 4, '\0');
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size() - 4));
+  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+  std::FILE* f = std::fopen((tmp / "zero").c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  const LabOutput zero = RunLab("--load " + tmp / "zero" + " --ticks 10 --dump");
+  EXPECT_EQ(zero.status, 2);
+  EXPECT_EQ(zero.text, "vantrel-lab: " + tmp / "zero" +
+                           ": has a generator whose 624 words are all 0, which it never reaches: it would draw only 0\n");
 }
 
 TEST(Resume, SaveEveryWritesNumberedWorldsThatResume) {

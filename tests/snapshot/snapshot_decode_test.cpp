@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "core/random.h"
 #include "snapshot/snapshot.h"
 #include "tests/snapshot/world_bytes.h"
 
@@ -79,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"TextFile", [] { return FileBytes{'h', 'i', '\n'}; }, "is not a vantrel world file"},
         ReaderCase{"CutInMagic", [] { return Damaged([](auto& b) { b.resize(5); }); }, "is cut off after 5 bytes"},
         ReaderCase{"CutInLength", [] { return Damaged([](auto& b) { b.resize(14); }); }, "is cut off after 14 bytes"},
-        ReaderCase{"NewerVersion", [] { return Damaged([](auto& b) { b[8] = 2; }); },
-                   "has format version 2, newer than this program reads (1)"},
+        ReaderCase{"NewerVersion", [] { return Damaged([](auto& b) { b[8] = 3; }); },
+                   "has format version 3, newer than this program reads (2)"},
         ReaderCase{"VersionZero", [] { return Damaged([](auto& b) { b[8] = 0; }); },
                    "has format version 0, which no program writes"},
         ReaderCase{"ImpossibleLength", [] { return Damaged([](auto& b) { b[15] = 0x7f; }); },
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ResealWithLength(b);
                      });
                    },
-                   "claims a length of 1577251 bytes, which no world has"},
+                   "claims a length of 1577268 bytes, which no world has"},
         ReaderCase{"CutOff", [] { return Damaged([](auto& b) { b.resize(b.size() - 1000); }); },
                    "is cut off: 129622 of its 130622 bytes"},
         ReaderCase{"TrailingBytes", [] { return Damaged([](auto& b) { b.push_back(0); }); },
@@ -202,6 +203,54 @@ INSTANTIATE_TEST_SUITE_P(
                    "has a generator position 625, past its 624 words"},
         ReaderCase{"GeneratorPositionFarPast", [] { return WorldWith([](SmallWorld& w) { w.image.random.position = 9999; }); },
                    "has a generator position 9999, past its 624 words"},
+        ReaderCase{"GeneratorOfNothingButZero", [] { return WorldWith([](SmallWorld& w) { w.image.random = {}; }); },
+                   "has a generator whose 624 words are all 0, which it never reaches: it would draw only 0"},
+        ReaderCase{"GeneratorOfNothingButZeroAtItsStart",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.random = {};
+                       w.image.random.position = 17;
+                     });
+                   },
+                   "has a generator whose 624 words are all 0, which it never reaches: it would draw only 0"},
+        ReaderCase{"GeneratorWordZeroNoTwistMakes",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.random.words[0] ^= 1;
+                       w.image.random.position = 0;
+                     });
+                   },
+                   "has a generator block that no twist makes (word 0 does not follow from words 396 and 623), at "
+                   "position 0"},
+        ReaderCase{"GeneratorLastWordNoTwistMakes",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.random.words[623] ^= 0x100;
+                       w.image.random.position = 300;
+                     });
+                   },
+                   "has a generator block that no twist makes (word 0 does not follow from words 396 and 623), at "
+                   "position 300"},
+        ReaderCase{"SeededGeneratorThatHasDrawn",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       SeededBlock(77, w.image.random.words);
+                       w.image.random.position = 3;
+                     });
+                   },
+                   "has a generator block that no twist makes (word 0 does not follow from words 396 and 623), at "
+                   "position 3"},
+        ReaderCase{"GeneratorNeitherSeededNorTwisted",
+                   [] { return WorldWith([](SmallWorld& w) { w.image.random.words[0] ^= 2; }); },
+                   "has a generator block that neither a seed nor a twist makes, at position 624"},
+        ReaderCase{"SeededGeneratorWithAWordChanged",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       SeededBlock(77, w.image.random.words);
+                       w.image.random.words[400] ^= 1;
+                     });
+                   },
+                   "has a generator block that neither a seed nor a twist makes, at position 624"},
         ReaderCase{"Population101", [] { return ClaimingBugs(101); }, "has 101 bugs, more than 100"},
         ReaderCase{"Population255", [] { return ClaimingBugs(255); }, "has 255 bugs, more than 100"},
         ReaderCase{"NoBugButNoExtinction",
@@ -258,6 +307,71 @@ INSTANTIATE_TEST_SUITE_P(
                    "has colour index 1 at (319,199) of page 1, which this screen never shows there"}),
     CaseName);
 
+// A branched world's origin, in the order the reader checks it.
+template <typename Change>
+FileBytes BranchedWith(Change change) {
+  return WorldWith([&change](SmallWorld& w) {
+    w.Branch();
+    change(w.image.origin);
+  });
+}
+
+// The small world's branched file with its origin's restart byte set to `value`.
+FileBytes OriginRestartByte(std::uint8_t value) {
+  FileBytes bytes = BranchedWith([](SnapshotOrigin&) {});
+  bytes[bytes.size() - kSnapshotCrcBytes - 3] = value;  // before the new bugs, the last field
+  Reseal(bytes);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origin, SnapshotBadFile,
+    testing::Values(
+        ReaderCase{"VersionTwoWithoutItsOrigin", [] { return Resealed([](auto& b) { b[8] = 2; }); },
+                   "is 130622 bytes long, which does not fit 2 bugs on a 320x200 screen"},
+        ReaderCase{"OriginLeftInAVersionOneFile",
+                   [] {
+                     FileBytes bytes = BranchedWith([](SnapshotOrigin&) {});
+                     bytes[8] = 1;
+                     Reseal(bytes);
+                     return bytes;
+                   },
+                   "is 130639 bytes long, which does not fit 2 bugs on a 320x200 screen"},
+        ReaderCase{"BranchAfterItsTick", [] { return BranchedWith([](SnapshotOrigin& o) { o.tick = 1235; }); },
+                   "has its branch at tick 1235, after its tick 1234"},
+        ReaderCase{"OriginRestartByte", [] { return OriginRestartByte(2); },
+                   "has a restart flag of 2 in its origin, not 0 or 1"},
+        ReaderCase{"OriginStandardZero", [] { return BranchedWith([](SnapshotOrigin& o) { o.standard = 0; }); },
+                   "has standard 0 in its origin, outside 1..100"},
+        ReaderCase{"OriginMultiplier50", [] { return BranchedWith([](SnapshotOrigin& o) { o.multiplier = 50; }); },
+                   "has multiplier 50 in its origin, outside 1..49"},
+        ReaderCase{"OriginRate101", [] { return BranchedWith([](SnapshotOrigin& o) { o.rate = 101; }); },
+                   "has rate 101 in its origin, outside 1..100"},
+        ReaderCase{"OriginNewCountZero",
+                   [] {
+                     return BranchedWith([](SnapshotOrigin& o) {
+                       o.restart = false;
+                       o.newCount = 0;
+                     });
+                   },
+                   "has new 0 in its origin, outside 1..100"},
+        ReaderCase{"StraightRunWrittenAsABranch",
+                   [] {
+                     return BranchedWith([](SnapshotOrigin& o) {
+                       o = {true, 1234, 50, 10, 100, false, 20};
+                     });
+                   },
+                   "has an origin at its own tick with its own settings: a straight run, which is version 1"},
+        ReaderCase{"StraightRunBesideTheUnreadNewCount",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.world.restart = true;
+                       w.image.origin = {true, 1234, 50, 10, 100, true, 7};
+                     });
+                   },
+                   "has an origin at its own tick with its own settings: a straight run, which is version 1"}),
+    CaseName);
+
 class SnapshotEdgeFile : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(SnapshotEdgeFile, IsAccepted) { EXPECT_EQ(Decode(GetParam().make()), GetParam().message); }
@@ -290,6 +404,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"FullTable", [] { return WorldWith([](SmallWorld& w) { w.FillTable(); }); }, "ok"},
         ReaderCase{"GeneratorAtItsStart", [] { return WorldWith([](SmallWorld& w) { w.image.random.position = 0; }); },
                    "ok"},
+        // Only the top bit of word 0 goes into the next twist; the twist sets the rest.
+        ReaderCase{"GeneratorWithTheTopBitOfWordZeroEither",
+                   [] { return WorldWith([](SmallWorld& w) { w.image.random.words[0] ^= 0x80000000u; }); }, "ok"},
+        ReaderCase{"GeneratorJustSeeded", [] { return WorldWith([](SmallWorld& w) { SeededBlock(77, w.image.random.words); }); },
+                   "ok"},
+        // On the twist's cycle, as every block with a 1 that keeps word 0's rule.
+        ReaderCase{"GeneratorOfOneBit",
+                   [] {
+                     return WorldWith([](SmallWorld& w) {
+                       w.image.random = {};
+                       w.image.random.words[1] = 1;
+                     });
+                   },
+                   "ok"},
         ReaderCase{"GenerationsRunPast32767",
                    [] {
                      return WorldWith([](SmallWorld& w) {
@@ -300,5 +428,32 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "ok"},
         ReaderCase{"BugAtTheFarCorner", [] { return WorldWith([](SmallWorld& w) { w.image.table[1].x = 318; }); },
-                   "ok"}),
+                   "ok"},
+        ReaderCase{"Branched", [] { return BranchedWith([](SnapshotOrigin&) {}); }, "ok"},
+        ReaderCase{"BranchedAtTickZero", [] { return BranchedWith([](SnapshotOrigin& o) { o.tick = 0; }); }, "ok"},
+        // Loaded with other settings and saved before a tick ran on them.
+        ReaderCase{"BranchedAtItsOwnTick", [] { return BranchedWith([](SnapshotOrigin& o) { o.tick = 1234; }); },
+                   "ok"},
+        // Changed and changed back: the ticks between ran on the others.
+        ReaderCase{"BranchedAndBackOnItsAnswers",
+                   [] { return BranchedWith([](SnapshotOrigin& o) { o = {true, 1233, 50, 10, 100, false, 20}; }); },
+                   "ok"},
+        // A restart leaves the number of new bugs unread, as in the header.
+        ReaderCase{"OriginThatRestartsWithAnyNewCount",
+                   [] { return BranchedWith([](SnapshotOrigin& o) { o.newCount = -5; }); }, "ok"}),
     CaseName);
+
+// Every state the generator is in between two draws: just seeded, and after
+// any number of draws, across a block's end too.
+TEST(SnapshotGenerator, EveryStateTheGeneratorReachesIsAccepted) {
+  for (const std::uint32_t seed : {0u, 1u, 77u, 5489u, 0x80000000u, 0xffffffffu}) {
+    SeedRandom(seed);
+    long long drawn = 0;
+    for (const long long draws : {0, 1, 2, 396, 397, 623, 624, 625, 1247, 1248, 1249, 100000}) {
+      for (; drawn < draws; ++drawn) RandomWord();
+      SmallWorld world;
+      world.image.random = SaveRandomState();
+      EXPECT_EQ(Decode(world.Bytes()), "ok") << "seed " << seed << " after " << draws << " draws";
+    }
+  }
+}

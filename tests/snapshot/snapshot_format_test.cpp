@@ -18,7 +18,7 @@ TEST(SnapshotFormat, RoundTripKeepsEveryField) {
   EXPECT_EQ(back.firstExtinctionTick, 900u);
   EXPECT_EQ(back.table[2].age, 32000);
   EXPECT_EQ(back.table[2].genes[0], -128);
-  EXPECT_EQ(back.random.words[623], 623 * 2654435761u);
+  EXPECT_EQ(back.random.words[623], world.image.random.words[623]);
   FileBytes again(bytes.size());
   EncodeSnapshot(back, again.data());
   EXPECT_EQ(again, bytes);
@@ -62,7 +62,7 @@ struct DistinctWorld : SmallWorld {
     image.population = 2;
     image.table[1] = Bug{0x0105, 0x0096, 4, {-3, 5, -7, 9, -11, 13}, 0x1357, 0x0421, 0x0777};
     image.table[2] = Bug{0x00e1, 0x00bb, 2, {17, -19, 23, -29, 31, -37}, -0x2468, 0x05dc, 0x1a2b};
-    for (std::uint32_t i = 0; i < 624; ++i) image.random.words[i] = 0x01000193u * (i + 1) ^ 0x5a5a5a5au;
+    TwistedBlock(0x5a5a5a5au, image.random.words);
     image.random.position = 0x0123;
   }
 };
@@ -174,4 +174,41 @@ TEST(SnapshotFormat, PagesFollowTheBugsRowByRow) {
   EXPECT_EQ(bytes[pages + 7], 4);
   EXPECT_EQ(bytes[pages + 320 * 200 + 320 * 10 + 10], 3);
   EXPECT_EQ(bytes.size(), pages + 2 * 320 * 200 + kSnapshotCrcBytes);
+}
+
+// A branched world's file is version 2: the same fields, and after the pages
+// its origin, the tick it branched at and the answers it was started with.
+TEST(SnapshotFormat, ABranchedWorldsOriginFollowsThePages) {
+  DistinctWorld world;
+  world.image.origin = {true, 0x0002030405060709u, 0x4d, 0x2c, 0x3e, true, 0x1a59};
+  const FileBytes bytes = world.Bytes();
+  const std::size_t at = kSnapshotHeaderBytes + 2 * kSnapshotBugBytes + 2 * 320 * 200;
+  ASSERT_EQ(bytes.size(), at + kSnapshotOriginBytes + kSnapshotCrcBytes);
+  EXPECT_EQ(LittleEndian(bytes, 8, 4), 2u);
+  EXPECT_EQ(LittleEndian(bytes, 12, 4), bytes.size());
+  EXPECT_EQ(LittleEndian(bytes, at, 8), 0x0002030405060709u);
+  EXPECT_EQ(LittleEndian(bytes, at + 8, 2), 0x4du);
+  EXPECT_EQ(LittleEndian(bytes, at + 10, 2), 0x2cu);
+  EXPECT_EQ(LittleEndian(bytes, at + 12, 2), 0x3eu);
+  EXPECT_EQ(bytes[at + 14], 1);
+  EXPECT_EQ(LittleEndian(bytes, at + 15, 2), 0x1a59u);
+  WorldImage back;
+  std::string message;
+  ASSERT_TRUE(DecodeSnapshot(bytes.data(), bytes.size(), back, message)) << message;
+  EXPECT_TRUE(back.origin.branched);
+  EXPECT_EQ(back.origin.newCount, 0x1a59);
+  FileBytes again(bytes.size());
+  EXPECT_EQ(EncodeSnapshot(back, again.data()), bytes.size());
+  EXPECT_EQ(again, bytes);
+}
+
+// A world on its straight run is written as every file was before there were
+// origins: version 1, whatever the record's unused answers hold.
+TEST(SnapshotFormat, AStraightWorldsFileHoldsNoOrigin) {
+  DistinctWorld world;
+  const FileBytes bytes = world.Bytes();
+  world.image.origin = {false, 5, 6, 7, 8, true, 9};
+  EXPECT_EQ(world.Bytes(), bytes);
+  EXPECT_EQ(bytes[8], 1);
+  EXPECT_EQ(bytes.size(), kSnapshotHeaderBytes + 2 * kSnapshotBugBytes + 2 * 320 * 200 + kSnapshotCrcBytes);
 }

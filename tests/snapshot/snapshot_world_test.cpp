@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "population/tick.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/snapshot_format.h"
+#include "tests/support/kernel_levels.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -149,4 +151,57 @@ TEST(SnapshotWorld, InstallsOnlyOverTheSavedAdaptersMode) {
   EXPECT_EQ(run.tick, 50u);
   std::remove(path.c_str());
   rmdir(dir);
+}
+
+namespace {
+
+// The running world's file with its generator set to `words` at position 0, sealed again.
+std::vector<std::uint8_t> FileWithGenerator(const SnapshotRun& run, const std::uint32_t (&words)[624]) {
+  const std::uint8_t* bytes = nullptr;
+  const std::size_t size = EncodeRunningWorld(run, bytes);
+  std::vector<std::uint8_t> file(bytes, bytes + size);
+  const auto put = [&file](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  constexpr std::size_t kWordsAt = 82, kPositionAt = kWordsAt + 624 * 4;
+  for (std::size_t i = 0; i < 624; ++i) put(kWordsAt + 4 * i, words[i]);
+  put(kPositionAt, 0);
+  put(size - 4, static_cast<std::uint32_t>(crc32(0, file.data(), static_cast<uInt>(size - 4))));
+  return file;
+}
+
+WorldState TicksOfTheSparseWorld(const std::vector<std::uint8_t>& file, int ticks) {
+  WorldParameters saved{};
+  SnapshotRun run;
+  std::string message;
+  EXPECT_TRUE(ReadSnapshotBytes(file.data(), file.size(), "sparse", saved, message)) << message;
+  EXPECT_TRUE(InstallSnapshot(SnapshotBranch{}, run, message)) << message;
+  RunTicks(ticks);
+  return Capture();
+}
+
+}  // namespace
+
+// The sparsest generator a file may hold, a single 1 in its block, draws
+// little but 0 for several blocks; on a screen kept full by a flood of
+// bacteria, where each of them must find one of the few pixels a bug leaves
+// empty, every tick still ends, and at every level with the same world.
+TEST(SnapshotWorld, ASparseGeneratorStillEndsEveryTickOfAFullScreen) {
+  WorldParameters world = TestWorld(kCga, 5, 1);
+  world.standard = 100;
+  world.multiplier = 49;
+  world.rate = 100;
+  ASSERT_TRUE(StartWorld(world));
+  RunTicks(30);
+  std::uint32_t sparse[624] = {};
+  sparse[1] = 1;
+  const std::vector<std::uint8_t> file = FileWithGenerator(SnapshotRun{1, 30, 0}, sparse);
+  ASSERT_EQ(UseKernelLevel(KernelLevel::kReference), KernelLevel::kReference);
+  const WorldState asRead = TicksOfTheSparseWorld(file, 40);
+  for (const KernelLevel level : kEveryKernelLevel) {
+    if (!CpuHasKernelLevel(level)) continue;
+    UseKernelLevel(level);
+    EXPECT_TRUE(TicksOfTheSparseWorld(file, 40) == asRead) << KernelLevelName(level);
+  }
+  UseKernelLevel(ChosenKernelLevel());
 }

@@ -16,6 +16,21 @@
 
 using FileBytes = std::vector<std::uint8_t>;
 
+// The generator's block as `seed` makes it, and after one twist, made word by
+// word as the language standard defines its 32-bit Mersenne Twister: states
+// the reader must take, made apart from the generator it checks.
+inline void SeededBlock(std::uint32_t seed, std::uint32_t (&words)[624]) {
+  words[0] = seed;
+  for (std::uint32_t i = 1; i < 624; ++i) words[i] = 1812433253u * (words[i - 1] ^ (words[i - 1] >> 30)) + i;
+}
+inline void TwistedBlock(std::uint32_t seed, std::uint32_t (&words)[624]) {
+  SeededBlock(seed, words);
+  for (int i = 0; i < 624; ++i) {
+    const std::uint32_t y = (words[i] & 0x80000000u) | (words[(i + 1) % 624] & 0x7fffffffu);
+    words[i] = words[(i + 397) % 624] ^ (y >> 1) ^ ((y & 1) != 0 ? 0x9908b0dfu : 0u);
+  }
+}
+
 // A small CGA world with two bugs, food and a starving bug's pixel on page 0
 // and a line of text on page 1. Its pages follow the screen's size, so that a
 // test may change the size and still get a file of the length it claims.
@@ -36,7 +51,7 @@ struct SmallWorld {
     image.population = 2;
     image.table[1] = Bug{1, 1, 0, {-2, -1, 0, 1, 2, 127}, 5, 1500, 3};
     image.table[2] = Bug{318, 198, 5, {-128, 0, 0, 0, 0, 0}, 32000, -1, 1};
-    for (std::uint32_t i = 0; i < 624; ++i) image.random.words[i] = i * 2654435761u;
+    TwistedBlock(77, image.random.words);
     image.random.position = 624;
   }
   // A full table: the two bugs above, then copies of bug 1 spread over the screen.
@@ -47,6 +62,8 @@ struct SmallWorld {
     }
     image.population = kMaxBugs;
   }
+  // Branched at tick 1000 from answers of another standard and restart.
+  void Branch() { image.origin = {true, 1000, 40, 10, 100, true, 0}; }
   FileBytes Bytes() {
     const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
     page0.assign(pixels, 0);
@@ -57,7 +74,7 @@ struct SmallWorld {
     page1[320 * 10 + 10] = 3;
     image.pages[0] = page0.data();
     image.pages[1] = page1.data();
-    FileBytes out(SnapshotBytes(image.population, image.width, image.height));
+    FileBytes out(SnapshotBytes(image));
     EXPECT_EQ(EncodeSnapshot(image, out.data()), out.size());
     return out;
   }
