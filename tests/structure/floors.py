@@ -11,8 +11,8 @@ import re
 import subprocess
 import sys
 
-PRODUCT = ["platform", "core", "population", "bacteria", "statistics", "snapshot", "feed", "control", "lab", "web",
-           "bench", "fuzz"]
+PRODUCT = ["platform", "core", "population", "bacteria", "statistics", "snapshot", "lineage", "feed", "control", "lab",
+           "web", "bench", "fuzz"]
 KERNEL_FILE = re.compile(r"_(sse2|avx2|avx512)\.(cpp|h)$")
 KERNEL_CHOICE = "core/kernels.cpp"
 INTRINSIC = re.compile(
