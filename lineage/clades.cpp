@@ -75,7 +75,7 @@ std::int32_t LivingIn(int c) { return Nodes()[AllClades()[c].node].living; }
 // Whether a clade may give up its entry: it has died out, or holds just the bugs of the clade it lies in.
 bool MayBeForgotten(int c) {
   const Clade& clade = AllClades()[c];
-  return clade.node < 0 || (clade.parent >= 0 && LivingIn(c) == LivingIn(clade.parent));
+  return clade.shown && (clade.node < 0 || (clade.parent >= 0 && LivingIn(c) == LivingIn(clade.parent)));
 }
 
 // Of the clades that may give up their entries, the one with the least

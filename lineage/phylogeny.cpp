@@ -13,7 +13,7 @@ using lineage::view;
 
 // The kept records by number, the oldest first: births come in the order of
 // their numbers, so a record is appended, and a removed one leaves a hole
-// (node -1) until the list fills and is closed up.
+// (node -1) until the list is closed up, at the next sample or when it fills.
 struct Ordered {
   std::uint64_t number;
   std::int32_t node;
@@ -23,7 +23,8 @@ Ordered order[kOrderSize];
 int orderCount = 0;
 int freeHead = -1;  // the free records, linked by nextSibling
 
-// What no merge can free: the living, the dead that branch, the founders.
+// What no merge can free: the living, the dead that branch (fewer than the
+// living), the founders of clades.
 static_assert(kMaxBugs + kMaxBugs + kMostClades <= kPhylogenyBudget - kPhylogenyBudget / 4,
               "merging can always free a quarter of the budget");
 

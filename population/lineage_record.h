@@ -27,9 +27,10 @@ struct LineageEvent {
   LineageEventKind kind;
 };
 
-// Room for the most one tick can log: a start, a sweep of every bug and the
-// refill after it, and a split of every bug but one (two entries each).
-constexpr int kLineageLogSize = 1 + kMaxBugs + kMaxBugs + 2 * kMaxBugs;
+// Room for a start with its bugs' births and then the most one tick can log:
+// a sweep of every bug and the refill after it, and a split of every bug (two
+// entries each).
+constexpr int kLineageLogSize = 1 + kMaxBugs + kMaxBugs + kMaxBugs + 2 * kMaxBugs;
 
 // Turns the record on or off, program-wide (the lab's --lineage, a panel).
 // On, it starts afresh from the bugs in the table, as at StartLineageRecord(tick),
