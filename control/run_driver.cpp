@@ -6,6 +6,7 @@
 #include "control/display_setup.h"
 #include "core/globals.h"
 #include "feed/panel_feed.h"
+#include "lineage/lineage.h"
 #include "control/world.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -122,6 +123,7 @@ int RunWorlds(WorldParameters& world) {
     SimulationTick(bugs, population, maxX, maxY);
     ++current.tick;
     if (current.firstExtinctionTick == 0 && extinctions > 0) current.firstExtinctionTick = current.tick;
+    if (lineageOn) NoteLineageTick(static_cast<std::int64_t>(current.tick));
     NoteTick();
     RestartIfDiedOut(world);
     TickDone();

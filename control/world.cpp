@@ -9,6 +9,7 @@
 #include "platform/video.h"
 #include "population/creation.h"
 #include "population/drawing.h"
+#include "population/lineage_record.h"
 #include "population/movement.h"
 
 bool StartWorld(const WorldParameters& parameters) {
@@ -20,6 +21,7 @@ bool StartWorld(const WorldParameters& parameters) {
   // bugs are drawn and eat what lies under them.
   population = static_cast<std::uint8_t>(parameters.bugs);
   CreateInitialPopulation(bugs, population, maxX, maxY);
+  StartLineageRecord(0);
   SeedBacteria(maxX, maxY);
   DrawAllBugs(bugs, population);
   RebuildTurnLimits(bugs, population);

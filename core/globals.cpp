@@ -31,5 +31,8 @@ std::int16_t adapterSetting = kVga;
 bool adapterIsSet = false;
 const char* saveSetting = nullptr;
 
+bool lineageOn = false;
+BugIdentity identities[kMaxBugs + 1];
+
 TurnLimits turnLimits[kMaxBugs + 1];
 std::uint32_t emptySquares[kEmptySquaresPerRow * 384 / 32];

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/bug.h"
+#include "core/bug_identity.h"
 #include "core/turn_limits.h"
 
 extern BugTable bugs;                     // live bugs in slots 1..population; creation, tick, death sweep
@@ -38,6 +39,15 @@ extern std::int16_t adapterSetting;       // the adapter VANTREL_ADAPTER chose (
                                           // a world started from a file
 extern bool adapterIsSet;                 // VANTREL_ADAPTER was given; settings
 extern const char* saveSetting;           // the world file VANTREL_SAVE names, or nullptr; settings
+
+// The lineage, only observed: the world never reads it, and runs the same with
+// it on or off (population/lineage_record.h keeps it).
+extern bool lineageOn;                    // bugs are given identities, and their births, changes and deaths are
+                                          // logged; ObserveLineage: the lab's --lineage, a panel
+extern BugIdentity identities[kMaxBugs + 1];  // per slot, its bug's identity while lineageOn (slot 0 unused),
+                                             // given where bugs are made: the lineage's start (StartWorld, a
+                                             // world installed), SplitBug, the refill; moved with their bugs by
+                                             // the death sweeps
 
 // Derived state: worked out from the table, kept beside it for speed, and made
 // anew from it by RebuildDerivedState (world.h) after a table is loaded.

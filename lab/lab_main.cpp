@@ -11,6 +11,7 @@
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
+#include "lab/lineage_file.h"
 #include "lab/path_clash.h"
 #include "lab/png_writer.h"
 #include "lab/progress_line.h"
@@ -20,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "population/lineage_record.h"
 #include "snapshot/snapshot.h"
 
 #ifndef VANTREL_VERSION
@@ -47,6 +49,10 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
     message = "--csv: " + message;
     return false;
   }
+  if (!options.lineagePath.empty() && !CanWriteFile(options.lineagePath, FileWrite::kInPlace, message)) {
+    message = "--lineage: " + message;
+    return false;
+  }
   if (!options.pngPath.empty() && !CanWriteFile(options.pngPath, FileWrite::kReplace, message)) {
     message = "--png: " + message;
     return false;
@@ -69,7 +75,8 @@ bool CheckOutputs(const LabOptions& options, std::string& message) {
 // Whatever their names, the run's own files are never taken for temporary
 // files that a killed writer left.
 void KeepRunFiles(const LabOptions& options) {
-  for (const std::string* path : {&options.loadPath, &options.csvPath, &options.pngPath, &options.savePath})
+  for (const std::string* path :
+       {&options.loadPath, &options.csvPath, &options.lineagePath, &options.pngPath, &options.savePath})
     if (!path->empty()) KeepFromCleanup(*path);
 }
 
@@ -109,6 +116,15 @@ SnapshotRun SnapshotOf(const LabOptions& options, const SnapshotOrigin& origin, 
           origin};
 }
 
+// The rows of the tick just run, or of the lineage's start; the record goes on
+// to the next tick.
+bool WriteLineage(LineageFile& file, long long tick, std::string& message) {
+  const bool written = file.Append(LineageLog(), LineageLogCount(), message);
+  LineageTickDone(tick);
+  if (written && LineageEventsLost() > 0) message = "the lineage's log overflowed; the file is not whole";
+  return written && LineageEventsLost() == 0;
+}
+
 // Every row goes out whole; the run stops at the first that cannot.
 bool WriteRow(RowFile& csv, long long tick, std::string& message) {
   char row[kCsvRowCapacity];
@@ -139,6 +155,8 @@ int main(int argc, char** argv) {
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
   if (!CheckOutputs(options, message)) return Fail(message, 2);
   KeepRunFiles(options);
+  // On before the world starts, so that its first bugs are born into the record.
+  if (!options.lineagePath.empty()) ObserveLineage(true, 0);
   LabRun from;
   SnapshotOrigin origin;  // a new world's: its straight run
   if (!options.loadPath.empty()) {
@@ -159,6 +177,10 @@ int main(int argc, char** argv) {
         !WriteRow(csv, start, message))
       return Fail("--csv: " + message, 1);
   }
+  LineageFile lineageFile;
+  if (!options.lineagePath.empty() &&
+      (!lineageFile.Open(options.lineagePath, message) || !WriteLineage(lineageFile, start, message)))
+    return Fail("--lineage: " + message, 1);
   FrameWriter frames(options.pngDir);
   if (options.pngEvery > 0 && start % options.pngEvery == 0 && !frames.Write(start / options.pngEvery, message))
     return Fail("--png-every: " + message, 1);
@@ -166,25 +188,26 @@ int main(int argc, char** argv) {
   if (options.saveEvery > 0 && start % options.saveEvery == 0 &&
       !saves.Save(SnapshotOf(options, origin, start, from.firstExtinctionTick), message))
     return Fail("--save-every: " + message, 1);
-  bool csvFailed = false, framesFailed = false, savesFailed = false;
+  bool csvFailed = false, lineageFailed = false, framesFailed = false, savesFailed = false;
   // The first extinction as the run goes, for the world files saved along it.
   const std::int64_t extinctionsBefore = extinctions;
   long long firstExtinction = from.firstExtinctionTick;
   const auto writeAlong = [&](long long t) {
     if (firstExtinction == 0 && extinctions != extinctionsBefore) firstExtinction = t;
     if (csv.IsOpen() && t % options.every == 0 && !WriteRow(csv, t, message)) csvFailed = true;
+    if (lineageFile.IsOpen() && !csvFailed && !WriteLineage(lineageFile, t, message)) lineageFailed = true;
     if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
       framesFailed = true;
-    if (options.saveEvery > 0 && t % options.saveEvery == 0 && !csvFailed && !framesFailed &&
+    if (options.saveEvery > 0 && t % options.saveEvery == 0 && !csvFailed && !lineageFailed && !framesFailed &&
         !saves.Save(SnapshotOf(options, origin, t, firstExtinction), message))
       savesFailed = true;
-    return !csvFailed && !framesFailed && !savesFailed && StopSignal() == 0;
+    return !csvFailed && !lineageFailed && !framesFailed && !savesFailed && StopSignal() == 0;
   };
   // A run that writes nothing along the way runs stretches of ticks in one
   // call each, and looks for a stop signal between them: a tiny world's tick
   // is short enough for a call a tick to show.
   const auto noStop = [] { return StopSignal() == 0; };
-  const bool writes = csv.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
+  const bool writes = csv.IsOpen() || lineageFile.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
   // The progress line on a terminal, looked at between stretches of ticks.
   ProgressLine progress(stderr, !options.quiet, start, ticks);
   const auto look = [&progress](long long t) { return progress.Look(t); };
@@ -200,6 +223,7 @@ int main(int argc, char** argv) {
       !WriteRow(csv, run.ticksRun, message))
     csvFailed = true;
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
+  if (lineageFailed || (lineageFile.IsOpen() && !lineageFile.Close(message))) return Fail("--lineage: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);
   if (!options.savePath.empty() &&

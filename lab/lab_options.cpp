@@ -168,6 +168,10 @@ std::string MakeUsage() {
       "                    next number every K ticks; DIR and its parents are created\n"
       "                    (numbered files are new files: a run that would come to a\n"
       "                    name already in DIR is refused before it starts)\n"
+      "  --lineage FILE    write every birth, gene change and death of the run's bugs\n"
+      "                    as a CSV row (columns tick, event, number, parent,\n"
+      "                    gene1..gene6, changed, delta; see vantrel-lab(6)); rows\n"
+      "                    are written whole\n"
       "  --summary         print one CSV line for the run on stdout at the end\n"
       "  --summary-header  print the summary's header line first; without --summary,\n"
       "                    check the flags, print only the header and run nothing\n"
@@ -253,6 +257,7 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     else if (flag == "--every") ok = p.Number(kEvery, options.every);
     else if (flag == "--png") ok = ParseFileName(p, "--png", options.pngPath, message);
     else if (flag == "--png-every") ok = ParseSeries(p, kPngEvery, options.pngEvery, options.pngDir, message);
+    else if (flag == "--lineage") ok = ParseFileName(p, "--lineage", options.lineagePath, message);
     else if (flag == "--summary") options.summary = true;
     else if (flag == "--summary-header") options.summaryHeader = true;
     else if (flag == "--load") ok = ParseFileName(p, "--load", options.loadPath, message);

@@ -24,6 +24,7 @@ struct LabOptions {
   std::string loadPath;   // --load: the world file to start from instead of a new world
   SnapshotBranch branch;  // the replenishment flags given, which a loaded world takes
   std::string savePath;   // --save: the world file written after the last tick
+  std::string lineagePath;  // --lineage: every birth, gene change and death written to this CSV file
   long long saveEvery = 0;  // --save-every K DIR; 0: none
   std::string saveDir;
   bool quiet = false;  // --quiet: no progress line on a terminal

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 
 #include "lab/png_writer.h"
 #include "lab/save_series.h"
@@ -82,12 +83,13 @@ bool FindsNothingTaken(const Series& s, std::uint64_t start, std::uint64_t end, 
 }  // namespace
 
 bool CheckNoPathClash(const LabOptions& options, std::string& message) {
-  NamedFile named[4];
-  int namedCount = 0;
   const NamedFile given[] = {{"--load", &options.loadPath, {}},
                              {"--csv", &options.csvPath, {}},
+                             {"--lineage", &options.lineagePath, {}},
                              {"--png", &options.pngPath, {}},
                              {"--save", &options.savePath, {}}};
+  NamedFile named[std::size(given)];
+  int namedCount = 0;
   for (const NamedFile& file : given)
     if (!file.path->empty()) named[namedCount++] = {file.flag, file.path, IdentifyFile(*file.path)};
   NumberedFiles series[2];

@@ -8,10 +8,10 @@
 
 #include "lab/lab_options.h"
 
-// False, with a message naming both flags, when --load, --csv, --png and
-// --save name one file between them, when the directory of --png-every or
-// --save-every is one of those files, or when one of them lies in that
-// directory under a name the numbered files take.
+// False, with a message naming both flags, when --load, --csv, --lineage,
+// --png and --save name one file between them, when the directory of
+// --png-every or --save-every is one of those files, or when one of them lies
+// in that directory under a name the numbered files take.
 bool CheckNoPathClash(const LabOptions& options, std::string& message);
 
 // False, with a message naming the flag and the file, when the directory of

@@ -1,17 +1,20 @@
 // The death sweep at the start of every tick, and the refill of an emptied
 // table: RemoveDeadBugsAsRead as the rule reads, RemoveDeadBugs its fast form,
 // which skips the live bugs four at a time. Both move the turn limits kept per
-// slot with their bugs, and make those of new bugs.
+// slot with their bugs, and make those of new bugs; and while the lineage is
+// observed, its identities too.
 #include "population/death_sweep.h"
 
 #include "core/globals.h"
 #include "population/creation.h"
 #include "population/drawing.h"
+#include "population/lineage_record.h"
 #include "population/movement.h"
 
 namespace {
 
 void RemoveSlot(BugTable& table, std::uint8_t& count, int slot) {
+  if (lineageOn) [[unlikely]] RecordDeath(table[slot], slot, count);
   // The turn limits kept per slot move with their bugs.
   for (int i = slot; i < count; ++i) {
     table[i] = table[i + 1];
@@ -36,6 +39,7 @@ void Refill(BugTable& table, std::uint8_t& count) {
     movement::MakeTurnLimits(table[i], turnLimits[i]);
   }
   count = static_cast<std::uint8_t>(newCreatureCount);
+  if (lineageOn) [[unlikely]] RecordRefill(table, count);
   totalFissions = 0;
   currentGeneration = 1;
   totalDied = 0;

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/random.h"
+#include "population/lineage_record.h"
 #include "population/movement.h"
 
 namespace {
@@ -19,6 +20,7 @@ void Mutate(std::int8_t genes[6]) {
 void SplitBug(BugTable& table, Bug& parent, TurnLimits& parentLimits, std::uint8_t& newCount) {
   ++totalFissions;
   ++newCount;
+  const Bug before = parent;
   Bug daughter = parent;
   daughter.energy = static_cast<std::int16_t>(parent.energy / 2);
   daughter.age = 0;
@@ -36,4 +38,5 @@ void SplitBug(BugTable& table, Bug& parent, TurnLimits& parentLimits, std::uint8
   // Both halves turn by their new genes from their next step on.
   movement::MakeTurnLimits(parent, parentLimits);
   movement::MakeTurnLimits(table[newCount], turnLimits[newCount]);
+  if (lineageOn) [[unlikely]] RecordSplit(table, static_cast<int>(&parent - table), newCount, before.genes);
 }

@@ -19,5 +19,6 @@ inline bool Splits(std::int16_t age, std::int16_t energy, std::uint8_t newCount)
 }
 // The fission of parent: counted, the daughter written into slot newCount + 1,
 // six draws in their order; the turn limits of both made for their genes (the
-// parent's into parentLimits, kept for its slot).
+// parent's into parentLimits, kept for its slot); and while the lineage is
+// observed, the daughter's identity given and both changes logged.
 void SplitBug(BugTable& table, Bug& parent, TurnLimits& parentLimits, std::uint8_t& newCount);

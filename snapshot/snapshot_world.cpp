@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "platform/files.h"
 #include "population/derived_state.h"
+#include "population/lineage_record.h"
 #include "platform/video.h"
 #include "snapshot/snapshot_format.h"
 #include "snapshot/snapshot_local.h"
@@ -71,8 +72,10 @@ void InstallImage(const WorldImage& in, SnapshotRun& run) {
   run.tick = in.tick;
   run.firstExtinctionTick = in.firstExtinctionTick;
   run.origin = in.origin;
-  // What the world keeps beside its table and pages for speed is made anew.
+  // What the world keeps beside its table and pages for speed is made anew,
+  // and an observed lineage starts afresh from the bugs it holds.
   RebuildDerivedState();
+  StartLineageRecord(static_cast<std::int64_t>(run.tick));
 }
 
 std::size_t EncodeRunningWorld(const SnapshotRun& run, const std::uint8_t*& bytes) {

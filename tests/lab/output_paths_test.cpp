@@ -77,6 +77,10 @@ TEST_F(OutputPaths, PathsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
        "--png-every: " + At("out") + " is the same file as --csv " + At("out")},
       {"--load " + day1 + " --save-every 10 " + At("to-day1"),
        "--save-every: " + At("to-day1") + " is the same file as --load " + day1},
+      {"--load " + At("to-day1") + " --lineage " + day1,
+       "--lineage: " + day1 + " is the same file as --load " + At("to-day1")},
+      {"--seed 1 --lineage " + At("keep/tick-000000000200.world") + " --save-every 100 " + At("keep"),
+       "--lineage: " + At("keep/tick-000000000200.world") + " may be overwritten by --save-every " + At("keep")},
   };
   for (const auto& c : cases) {
     const LabOutput out = RunLab(c.flags + " --ticks 100");

@@ -7,10 +7,12 @@
 #include <new>
 
 #include "feed/panel_feed.h"
+#include "lineage/lineage.h"
 #include "core/globals.h"
 #include "control/world.h"
 #include "platform/video.h"
 #include "population/drawing.h"
+#include "population/lineage_record.h"
 #include "population/tick.h"
 #include "tests/support/world.h"
 
@@ -120,6 +122,31 @@ TEST(Allocation, AStarvingWorldThatRefillsItselfAllocatesNothing) {
   Activity activity;
   EXPECT_EQ(CountAllocationsOverTicks(6000, activity), 0);
   EXPECT_GT(extinctions, 0);  // the sweep emptied and refilled the table
+}
+
+// The lineage observed as a panel drives it, tick by tick, through fissions,
+// deaths and a refill: its record, phylogeny, clades, history and census.
+TEST(Allocation, TheObservedLineageAllocatesNothingWhileTheWorldRuns) {
+  WorldParameters world = TestWorld(kVga, 3, 20);
+  world.standard = 50;
+  world.multiplier = 10;
+  world.rate = 100;
+  ObserveLineage(true, 0);
+  ASSERT_TRUE(StartWorld(world));
+  allocations = 0;
+  counting = true;
+  for (int t = 1; t <= 40000; ++t) {
+    SimulationTick(bugs, population, maxX, maxY);
+    NoteLineageTick(t);
+    // Every bug dies at once, and the sweep refills the table.
+    if (t == 30000)
+      for (int slot = 1; slot <= population; ++slot) bugs[slot].energy = -1;
+  }
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_GT(Lineage().clades.shown, 0);
+  EXPECT_EQ(extinctions, 1);
+  ObserveLineage(false, 0);
 }
 
 // The panel's feed as the run drives it: its samples, the timeline's

@@ -15,14 +15,15 @@ import sys
 # The floors, lowest first: a folder includes the floors below its own, never
 # its own floor's other folders nor a floor above. The emulated machine; the
 # ground the rules stand on; the rules of food and the statistics page; the
-# bugs, who eat the food; world files; the panel's feed; the program; the lab;
+# bugs, who eat the food; world files and the lineage as observers see it;
+# the panel's feed; the program; the lab;
 # the web edition, which runs both; and what measures or shakes them all.
 FLOORS = [
     ["platform"],
     ["core"],
     ["bacteria", "statistics"],
     ["population"],
-    ["snapshot"],
+    ["snapshot", "lineage"],
     ["feed"],
     ["control"],
     ["lab"],
