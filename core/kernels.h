@@ -43,10 +43,29 @@ struct WorldKernels {
 // Filled before main from VANTREL_CPU and the CPU; changed only by UseKernelLevel.
 extern WorldKernels kernels;
 
-// Whether the CPU (and this build) can run a level; reference and plain always.
+// What a CPU says of the instruction sets the levels use (CPUID), and of the
+// registers its operating system saves between programs (XCR0, by XGETBV):
+// a level's instructions fault where the wider registers are not saved.
+struct CpuFeatures {
+  bool sse2 = false, avx = false, avx2 = false;
+  bool avx512f = false, avx512bw = false, avx512vl = false;
+  bool savesYmm = false;  // the 16-byte and 32-byte registers (XCR0 bits 1 and 2)
+  bool savesZmm = false;  // the masks and the 64-byte registers (XCR0 bits 5 to 7)
+};
+// The CPU this program runs on, read once.
+const CpuFeatures& ThisCpu();
+// The widest level this build holds (plain where it has no vector kernels).
+KernelLevel WidestBuiltKernelLevel();
+// The widest level a CPU with these features runs and this build holds.
+KernelLevel WidestKernelLevel(const CpuFeatures& cpu);
+// The level a VANTREL_CPU value (nullptr: unset) gives on a CPU with these
+// features: the level it names, auto or a value the settings would refuse
+// the widest, narrowed to what the CPU runs and this build holds.
+KernelLevel KernelLevelFor(const CpuFeatures& cpu, const char* setting);
+
+// Whether this CPU (and this build) can run a level; reference and plain always.
 bool CpuHasKernelLevel(KernelLevel level);
-// The widest level the CPU has, or the one VANTREL_CPU names as far as the CPU
-// has it (a narrower level when it does not).
+// KernelLevelFor this CPU and VANTREL_CPU.
 KernelLevel ChosenKernelLevel();
 // Tests and benchmarks: the kernels of `wanted`, narrowed to what the CPU has;
 // gives the level in use then.
