@@ -18,26 +18,35 @@
 enum class KernelLevel : std::uint8_t { kReference, kPlain, kSse2, kAvx2, kAvx512 };
 constexpr int kKernelLevels = 5;
 
+// Each kernel's signature, written once: the table's entries point to them,
+// and each level's form of a kernel is declared by it (at the end).
+
+// The random source's next block, twisted and tempered (core/random.h).
+using TwistKernel = void();
+// Up to `most` ticks, around their part for the bugs, each the same world as
+// SimulationTickAsRead; stops after a tick that leaves no bug or counts an
+// extinction, and gives the number run (population/bug_step.h).
+using TicksKernel = std::int64_t(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
+                                 std::int64_t most);
+// The bugs' part of a tick: slots 1..toProcess each move, erase, eat, burn,
+// age and perhaps split, a daughter going into slot ++newCount; the same as
+// StepBugsAsRead (population/bug_step.h).
+using StepBugsKernel = void(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
+                            std::int16_t lastRow);
+// n bacteria placed on a screen with room to spare (bacteria/placement.h).
+using PlaceOnRoomyScreenKernel = void(int n, std::int16_t lastColumn, std::int16_t lastRow);
+// The first of attempts from..attempts-1 of a block of draws whose spot is
+// empty, or attempts (bacteria/attempt_scan.h).
+using FirstEmptyAttemptKernel = int(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
+                                    std::uint64_t rows);
+
 struct WorldKernels {
   KernelLevel level;
-  // The random source's next block, twisted and tempered (core/random.h).
-  void (*twist)();
-  // Up to `most` ticks, around their part for the bugs, each the same world
-  // as SimulationTickAsRead; stops after a tick that leaves no bug or counts
-  // an extinction, and gives the number run (population/bug_step.h).
-  std::int64_t (*ticks)(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                        std::int64_t most);
-  // The bugs' part of a tick: slots 1..toProcess each move, erase, eat, burn,
-  // age and perhaps split, a daughter going into slot ++newCount; the same as
-  // StepBugsAsRead (population/bug_step.h).
-  void (*stepBugs)(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                   std::int16_t lastRow);
-  // n bacteria placed on a screen with room to spare (bacteria/placement.h).
-  void (*placeOnRoomyScreen)(int n, std::int16_t lastColumn, std::int16_t lastRow);
-  // The first of attempts from..attempts-1 of a block of draws whose spot is
-  // empty, or attempts (bacteria/attempt_scan.h).
-  int (*firstEmptyAttempt)(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                           std::uint64_t rows);
+  TwistKernel* twist;
+  TicksKernel* ticks;
+  StepBugsKernel* stepBugs;
+  PlaceOnRoomyScreenKernel* placeOnRoomyScreen;
+  FirstEmptyAttemptKernel* firstEmptyAttempt;
 };
 
 // Filled before main from VANTREL_CPU and the CPU; changed only by UseKernelLevel.
@@ -76,34 +85,13 @@ bool IsKernelSetting(const char* value);
 constexpr const char* kKernelSettings = "reference, plain, sse2, avx2, avx512, auto";
 const char* KernelLevelName(KernelLevel level);
 
-// Every kernel of every level, each defined in the room of the rule it computes.
+// Every kernel of every level, each defined in the room of the rule it
+// computes, in a file named for the kernel and the level.
 namespace kernel {
-void TwistPlain();   // core/random_twist_plain.cpp
-void TwistSse2();    // core/random_twist_sse2.cpp
-void TwistAvx2();    // core/random_twist_avx2.cpp
-void TwistAvx512();  // core/random_twist_avx512.cpp
-std::int64_t TicksPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                        std::int64_t most);
-std::int64_t TicksSse2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                       std::int64_t most);
-std::int64_t TicksAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                       std::int64_t most);
-std::int64_t TicksAvx512(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                         std::int64_t most);
-void StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                   std::int16_t lastRow);  // population/bug_step_plain.cpp
-void StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                  std::int16_t lastRow);  // population/bug_step_sse2.cpp
-void StepBugsAvx2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                  std::int16_t lastRow);  // population/bug_step_avx2.cpp
-void StepBugsAvx512(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                    std::int16_t lastRow);  // population/bug_step_avx512.cpp
-void PlaceOnRoomyScreenPlain(int n, std::int16_t lastColumn, std::int16_t lastRow);  // bacteria/placement_plain.cpp
-void PlaceOnRoomyScreenSse2(int n, std::int16_t lastColumn, std::int16_t lastRow);   // bacteria/placement_sse2.cpp
-int FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                           std::uint64_t rows);  // bacteria/attempt_scan_plain.cpp
-int FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                          std::uint64_t rows);  // bacteria/attempt_scan_avx2.cpp
-int FirstEmptyAttemptAvx512(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                            std::uint64_t rows);  // bacteria/attempt_scan_avx512.cpp
+TwistKernel TwistPlain, TwistSse2, TwistAvx2, TwistAvx512;                 // core/random_twist_*.cpp
+TicksKernel TicksPlain, TicksSse2, TicksAvx2, TicksAvx512;                 // population/bug_step_*.cpp
+StepBugsKernel StepBugsPlain, StepBugsSse2, StepBugsAvx2, StepBugsAvx512;  // population/bug_step_*.cpp
+PlaceOnRoomyScreenKernel PlaceOnRoomyScreenPlain, PlaceOnRoomyScreenSse2;  // bacteria/placement_*.cpp
+FirstEmptyAttemptKernel FirstEmptyAttemptPlain, FirstEmptyAttemptAvx2,
+    FirstEmptyAttemptAvx512;  // bacteria/attempt_scan_*.cpp
 }  // namespace kernel
