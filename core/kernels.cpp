@@ -22,9 +22,10 @@ using namespace kernel;
 #define VANTREL_KERNELS_AVX 0
 #endif
 
-// The reference level runs the rules' plain readings where a rule has one,
-// and the plain kernels where it has none (the generator's twist).
-constexpr WorldKernels kReferenceKernels = {KernelLevel::kReference, TwistPlain, TicksPlain, StepBugsPlain,
+// The reference level ticks by the rules' plain readings (its ticks never
+// call the placement and search kernels, which the fast forms of the rules
+// do), and keeps the plain kernels for the generator's twist, which has none.
+constexpr WorldKernels kReferenceKernels = {KernelLevel::kReference, TwistPlain, TicksReference, StepBugsReference,
                                             PlaceOnRoomyScreenPlain, FirstEmptyAttemptPlain};
 constexpr WorldKernels kPlainKernels = {KernelLevel::kPlain, TwistPlain, TicksPlain, StepBugsPlain, PlaceOnRoomyScreenPlain,
                                         FirstEmptyAttemptPlain};

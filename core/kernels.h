@@ -89,7 +89,9 @@ const char* KernelLevelName(KernelLevel level);
 // computes, in a file named for the kernel and the level.
 namespace kernel {
 TwistKernel TwistPlain, TwistSse2, TwistAvx2, TwistAvx512;                 // core/random_twist_*.cpp
+TicksKernel TicksReference;                                                // population/tick.cpp
 TicksKernel TicksPlain, TicksSse2, TicksAvx2, TicksAvx512;                 // population/bug_step_*.cpp
+StepBugsKernel StepBugsReference;                                          // population/tick.cpp
 StepBugsKernel StepBugsPlain, StepBugsSse2, StepBugsAvx2, StepBugsAvx512;  // population/bug_step_*.cpp
 PlaceOnRoomyScreenKernel PlaceOnRoomyScreenPlain, PlaceOnRoomyScreenSse2;  // bacteria/placement_*.cpp
 FirstEmptyAttemptKernel FirstEmptyAttemptPlain, FirstEmptyAttemptAvx2,

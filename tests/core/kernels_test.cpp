@@ -50,9 +50,13 @@ TEST_F(KernelChoice, UsingALevelFillsTheTableWithItsKernels) {
     SCOPED_TRACE(KernelLevelName(level));
     EXPECT_EQ(UseKernelLevel(level), AtMost(level));
     EXPECT_EQ(kernels.level, AtMost(level));
-    const bool plainTwist = kernels.level <= KernelLevel::kPlain;
-    EXPECT_EQ(kernels.twist == kernel::TwistPlain, plainTwist);
-    EXPECT_EQ(kernels.stepBugs == kernel::StepBugsPlain, plainTwist);
+    const bool reference = kernels.level == KernelLevel::kReference;
+    EXPECT_EQ(kernels.twist == kernel::TwistPlain, kernels.level <= KernelLevel::kPlain);
+    // The reference level's tick is the rules' plain reading, not the plain level's kernels.
+    EXPECT_EQ(kernels.ticks == kernel::TicksReference, reference);
+    EXPECT_EQ(kernels.stepBugs == kernel::StepBugsReference, reference);
+    EXPECT_EQ(kernels.ticks == kernel::TicksPlain, kernels.level == KernelLevel::kPlain);
+    EXPECT_EQ(kernels.stepBugs == kernel::StepBugsPlain, kernels.level == KernelLevel::kPlain);
     EXPECT_EQ(kernels.stepBugs == kernel::StepBugsAvx512, kernels.level == KernelLevel::kAvx512);
     EXPECT_EQ(kernels.firstEmptyAttempt == kernel::FirstEmptyAttemptPlain, kernels.level <= KernelLevel::kSse2);
   }
