@@ -28,7 +28,8 @@ unsigned MarkedOnMap(V x, V y) {
 }
 
 // Over the page, or over its map (the page read only for the rare spots in marked squares).
-int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows) {
+int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows,
+                       bool squares) {
   const PageView page = ActivePage();
   const V n = Lanes8::Splat64(columns), m = Lanes8::Splat64(rows);
   // The last vector may reach past the attempts into the block's slack: its
@@ -38,7 +39,7 @@ int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::
     const V a = Lanes8::Load(at), b = Lanes8::Load(at + 8), c = Lanes8::Load(at + 16);
     const V x = Lanes8::ScaledBy(Lanes8::Columns(a, b, c), n), y = Lanes8::ScaledBy(Lanes8::Rows(a, b, c), m);
     const unsigned lanes = FirstLanes(attempts - k, 8);
-    if (attempt_scan::mapped) {
+    if (squares) {
       for (unsigned marked = MarkedOnMap(x, y) & lanes; marked != 0; marked &= marked - 1) {
         const int i = __builtin_ctz(marked);
         if (IsEmpty(page, SpotOf(draws + 3 * (k + i), columns, rows))) return k + i;
@@ -54,7 +55,7 @@ int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::
 }  // namespace kernel
 
 int kernel::FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                                  std::uint64_t rows) {
-  if (attempt_scan::banded) return FirstEmptyInBands<Lanes8>(draws, from, attempts, columns, rows);
-  return FirstEmptyGathered(draws, from, attempts, columns, rows);
+                                  std::uint64_t rows, SpotMap map) {
+  if (map == SpotMap::kFewSpotBands) return FirstEmptyInBands<Lanes8>(draws, from, attempts, columns, rows);
+  return FirstEmptyGathered(draws, from, attempts, columns, rows, map == SpotMap::kEmptySquares);
 }

@@ -5,17 +5,17 @@
 #include "core/kernels.h"
 
 int kernel::FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                                   std::uint64_t rows) {
-  using namespace attempt_scan;
+                                   std::uint64_t rows, SpotMap map) {
   const PageView page = ActivePage();
-  if (banded) {
+  if (map == SpotMap::kFewSpotBands) {
     for (int k = from; k < attempts; ++k)
       if (InFineBands(draws + 3 * k) && IsEmpty(page, SpotOf(draws + 3 * k, columns, rows))) return k;
     return attempts;
   }
+  const bool squares = map == SpotMap::kEmptySquares;
   for (int k = from; k < attempts; ++k) {
     const Spot s = SpotOf(draws + 3 * k, columns, rows);
-    if ((!mapped || MayBeEmpty(s)) && IsEmpty(page, s)) return k;
+    if ((!squares || MayBeEmpty(s)) && IsEmpty(page, s)) return k;
   }
   return attempts;
 }

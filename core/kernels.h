@@ -36,9 +36,11 @@ using StepBugsKernel = void(BugTable& table, int toProcess, std::uint8_t& newCou
 // n bacteria placed on a screen with room to spare (bacteria/placement.h).
 using PlaceOnRoomyScreenKernel = void(int n, std::int16_t lastColumn, std::int16_t lastRow);
 // The first of attempts from..attempts-1 of a block of draws whose spot is
-// empty, or attempts (bacteria/attempt_scan.h).
+// empty, or attempts, going by the map of the page's empty spots that its
+// caller made for it (SpotMap, defined with the search: bacteria/attempt_scan.h).
+enum class SpotMap : std::uint8_t;
 using FirstEmptyAttemptKernel = int(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                                    std::uint64_t rows);
+                                    std::uint64_t rows, SpotMap map);
 
 struct WorldKernels {
   KernelLevel level;
