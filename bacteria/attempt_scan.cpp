@@ -110,8 +110,6 @@ bool MarkFewEmptySpots() {
 
 void EmptySpotFilled(std::int16_t x, std::int16_t y) { CountSpot(x, y, -1); }
 
-int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow,
-                      SpotMap map) {
-  return kernels.firstEmptyAttempt(draws, 0, attempts, static_cast<std::uint64_t>(lastColumn + 1),
-                                   static_cast<std::uint64_t>(lastRow + 1), map);
+int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, SpotMap map) {
+  return kernels.firstEmptyAttempt(draws, 0, attempts, map);
 }

@@ -30,9 +30,9 @@ bool MarkFewEmptySpots();
 void EmptySpotFilled(std::int16_t x, std::int16_t y);
 
 // The index of the first of the attempts draws[0..3*attempts-1] whose spot
-// on the active page is empty (colour 0), or attempts when none is. Reads
+// on the active page (scaled to maxX + 1 columns and maxY + 1 rows) is empty
+// (colour 0), or attempts when none is. Reads
 // pixels only. The search may read the random_source::kOutputSlack words
 // after the attempts too (as the generator's block has them), and drops what
 // it finds there. Goes by `map`, which the caller keeps true of the page.
-int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow,
-                      SpotMap map);
+int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, SpotMap map);

@@ -54,8 +54,8 @@ int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::
 }  // namespace
 }  // namespace kernel
 
-int kernel::FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                                  std::uint64_t rows, SpotMap map) {
+int kernel::FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, SpotMap map) {
+  const std::uint64_t columns = ScreenColumns(), rows = ScreenRows();
   if (map == SpotMap::kFewSpotBands) return FirstEmptyInBands<Lanes8>(draws, from, attempts, columns, rows);
   return FirstEmptyGathered(draws, from, attempts, columns, rows, map == SpotMap::kEmptySquares);
 }

@@ -5,8 +5,7 @@
 #include "core/kernels.h"
 #include "core/lanes_avx512.h"
 
-int kernel::FirstEmptyAttemptAvx512(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                                    std::uint64_t rows, SpotMap map) {
-  if (map != SpotMap::kFewSpotBands) return FirstEmptyAttemptAvx2(draws, from, attempts, columns, rows, map);
-  return FirstEmptyInBands<Lanes16>(draws, from, attempts, columns, rows);
+int kernel::FirstEmptyAttemptAvx512(const std::uint32_t* draws, int from, int attempts, SpotMap map) {
+  if (map != SpotMap::kFewSpotBands) return FirstEmptyAttemptAvx2(draws, from, attempts, map);
+  return FirstEmptyInBands<Lanes16>(draws, from, attempts, ScreenColumns(), ScreenRows());
 }

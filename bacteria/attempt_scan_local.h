@@ -27,6 +27,10 @@ extern std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
 
 namespace {
 
+// How many columns and rows RandomInt scales an attempt's draws to.
+inline std::uint64_t ScreenColumns() { return static_cast<std::uint64_t>(maxX + 1); }
+inline std::uint64_t ScreenRows() { return static_cast<std::uint64_t>(maxY + 1); }
+
 // The spot's cell: RandomInt's scaling of the column and the row draw.
 struct Spot {
   std::int32_t x, y;

@@ -4,9 +4,9 @@
 #include "bacteria/attempt_scan_local.h"
 #include "core/kernels.h"
 
-int kernel::FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                                   std::uint64_t rows, SpotMap map) {
+int kernel::FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, SpotMap map) {
   const PageView page = ActivePage();
+  const std::uint64_t columns = ScreenColumns(), rows = ScreenRows();
   if (map == SpotMap::kFewSpotBands) {
     for (int k = from; k < attempts; ++k)
       if (InFineBands(draws + 3 * k) && IsEmpty(page, SpotOf(draws + 3 * k, columns, rows))) return k;

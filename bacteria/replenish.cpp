@@ -45,13 +45,13 @@ std::int16_t ReplenishCountAsRead(std::uint8_t liveBugs) {
                  static_cast<double>(replenishMultiplier));
 }
 
-void ReplenishBacteriaAsRead(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow) {
+void ReplenishBacteriaAsRead(std::int16_t count) {
   for (int placed = 0; placed < count; ++placed) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
     if (EmptyPixelCount() == 0) return;
     for (;;) {
-      const auto x = static_cast<std::int16_t>(RandomInt(lastColumn + 1));
-      const auto y = static_cast<std::int16_t>(RandomInt(lastRow + 1));
+      const auto x = static_cast<std::int16_t>(RandomInt(maxX + 1));
+      const auto y = static_cast<std::int16_t>(RandomInt(maxY + 1));
       bool candidate = GetPixel(x, y) == 0;
       const double r = RandomReal();
       if (r < kOutrightChance && candidate) candidate = TouchesFoodAsRead(x, y);
@@ -141,13 +141,13 @@ void PlaceAt(std::int16_t x, std::int16_t y, SpotMap map) {
 // an empty spot (going by the map, which is true of the page), the draws of
 // the attempts passed over skipped unread; an attempt that spans two blocks
 // is made draw by draw.
-void PlaceBacterium(std::int16_t lastColumn, std::int16_t lastRow, SpotMap map) {
-  const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);
+void PlaceBacterium(SpotMap map) {
+  const auto columns = static_cast<std::uint64_t>(maxX + 1), rows = static_cast<std::uint64_t>(maxY + 1);
   DrawCursor draws = TakeDraws();
   for (;;) {
     const int whole = static_cast<int>(draws.Left()) / 3;
     const std::uint32_t* block = DrawCursor::Words() + draws.position;
-    const int k = FirstEmptyAttempt(block, whole, lastColumn, lastRow, map);
+    const int k = FirstEmptyAttempt(block, whole, map);
     if (k < whole) {
       const std::uint32_t* attempt = block + 3 * k;
       draws.position += static_cast<std::uint32_t>(3 * k + 3);
@@ -175,7 +175,7 @@ bool TakesSpotAt(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
   return GetPixel(x, y) == 0 && TakesEmptySpot(x, y, realDraw);
 }
 
-void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow) {
+void ReplenishBacteria(std::int16_t count) {
   if (count <= 0) return;
   // Each bacterium takes at least pixels / empty ones attempts: when the call
   // will take more than a quarter of the page's pixels in all, a map of the
@@ -185,7 +185,7 @@ void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t
     MapEmptySquares();
     map = SpotMap::kEmptySquares;
   }
-  const std::int32_t pixels = (lastColumn + 1) * (lastRow + 1);
+  const std::int32_t pixels = (maxX + 1) * (maxY + 1);
   std::int32_t placed = 0;
   while (placed < count) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
@@ -195,12 +195,12 @@ void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t
     const std::int32_t roomFor = empty - pixels / kRoomyShare;
     if (roomFor > 0) {
       const std::int32_t n = std::min<std::int32_t>(count - placed, roomFor);
-      kernels.placeOnRoomyScreen(n, lastColumn, lastRow);
+      kernels.placeOnRoomyScreen(n);
       placed += n;
     } else {
       // With few empty pixels left, the search looks for them by their bands.
       if (map != SpotMap::kFewSpotBands && empty <= kFewEmptySpots && MarkFewEmptySpots()) map = SpotMap::kFewSpotBands;
-      PlaceBacterium(lastColumn, lastRow, map);
+      PlaceBacterium(map);
       ++placed;
     }
   }

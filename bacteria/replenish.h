@@ -14,11 +14,11 @@ std::int16_t ReplenishCount(std::uint8_t liveBugs);
 // the first says so: the draw that decides whether any are added, and how many.
 inline bool ReplenishesThisTick() { return RandomInt(100) < replenishRate; }
 std::int16_t ReplenishAmount(std::uint8_t liveBugs);
-// Places count bacteria on the screen up to its largest column and row,
-// preferring spots that touch food.
-void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow);
+// Places count bacteria on the screen up to its largest column and row (maxX
+// and maxY), preferring spots that touch food.
+void ReplenishBacteria(std::int16_t count);
 
 // The rules as they read: the factor worked out anew by RealPower, and every
 // attempt made draw by draw through RandomInt, RandomReal and GetPixel.
 std::int16_t ReplenishCountAsRead(std::uint8_t liveBugs);
-void ReplenishBacteriaAsRead(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow);
+void ReplenishBacteriaAsRead(std::int16_t count);

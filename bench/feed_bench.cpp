@@ -33,7 +33,7 @@ void StartSettled(benchmark::State& state) {
 }
 
 void Tick() {
-  SimulationTick(bugs, population, maxX, maxY);
+  SimulationTick(bugs, population);
   ++run.tick;
 }
 

@@ -110,7 +110,7 @@ void PlacementAttempts(benchmark::State& state, int spacing, bool banded) {
   int found = 0;
   for (auto _ : state) {
     random_source::NextBlock();
-    found += FirstEmptyAttempt(random_source::outputs, kAttempts, maxX, maxY, map);
+    found += FirstEmptyAttempt(random_source::outputs, kAttempts, map);
     benchmark::DoNotOptimize(found);
   }
   UseKernelLevel(ChosenKernelLevel());
@@ -132,7 +132,7 @@ void BM_BugTick(benchmark::State& state) {
   const int count = population;
   for (auto _ : state) {
     std::uint8_t newCount = population;
-    kernels.stepBugs(bugs, count, newCount, maxX, maxY);
+    kernels.stepBugs(bugs, count, newCount);
     for (int k = 1; k <= count; ++k) bugs[k].energy = 800;
   }
   UseKernelLevel(ChosenKernelLevel());
@@ -148,7 +148,7 @@ void BM_BugTickAsRead(benchmark::State& state) {
   const int count = population;
   for (auto _ : state) {
     std::uint8_t newCount = population;
-    StepBugsAsRead(bugs, count, newCount, maxX, maxY);
+    StepBugsAsRead(bugs, count, newCount);
     for (int k = 1; k <= count; ++k) bugs[k].energy = 800;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);

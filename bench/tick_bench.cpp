@@ -18,7 +18,7 @@ void BM_SimulationTick(benchmark::State& state) {
   RunLabTicks(20000, [](long long) {});  // long enough to settle
   long long bugTicks = 0;
   for (auto _ : state) {
-    SimulationTick(bugs, population, maxX, maxY);
+    SimulationTick(bugs, population);
     bugTicks += population;
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

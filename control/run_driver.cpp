@@ -119,7 +119,7 @@ bool AnswerBetweenTicks(WorldParameters& world, std::string& message) {
 int RunWorlds(WorldParameters& world) {
   std::string message;
   for (;;) {
-    SimulationTick(bugs, population, maxX, maxY);
+    SimulationTick(bugs, population);
     ++current.tick;
     if (current.firstExtinctionTick == 0 && extinctions > 0) current.firstExtinctionTick = current.tick;
     NoteTick();

@@ -19,28 +19,26 @@ enum class KernelLevel : std::uint8_t { kReference, kPlain, kSse2, kAvx2, kAvx51
 constexpr int kKernelLevels = 5;
 
 // Each kernel's signature, written once: the table's entries point to them,
-// and each level's form of a kernel is declared by it (at the end).
+// and each level's form of a kernel is declared by it (at the end). Kernels
+// work on the screen as display set-up left it, up to maxX and maxY.
 
 // The random source's next block, twisted and tempered (core/random.h).
 using TwistKernel = void();
 // Up to `most` ticks, around their part for the bugs, each the same world as
 // SimulationTickAsRead; stops after a tick that leaves no bug or counts an
 // extinction, and gives the number run (population/bug_step.h).
-using TicksKernel = std::int64_t(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                                 std::int64_t most);
+using TicksKernel = std::int64_t(BugTable& table, std::uint8_t& count, std::int64_t most);
 // The bugs' part of a tick: slots 1..toProcess each move, erase, eat, burn,
 // age and perhaps split, a daughter going into slot ++newCount; the same as
 // StepBugsAsRead (population/bug_step.h).
-using StepBugsKernel = void(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                            std::int16_t lastRow);
+using StepBugsKernel = void(BugTable& table, int toProcess, std::uint8_t& newCount);
 // n bacteria placed on a screen with room to spare (bacteria/placement.h).
-using PlaceOnRoomyScreenKernel = void(int n, std::int16_t lastColumn, std::int16_t lastRow);
+using PlaceOnRoomyScreenKernel = void(int n);
 // The first of attempts from..attempts-1 of a block of draws whose spot is
 // empty, or attempts, going by the map of the page's empty spots that its
 // caller made for it (SpotMap, defined with the search: bacteria/attempt_scan.h).
 enum class SpotMap : std::uint8_t;
-using FirstEmptyAttemptKernel = int(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                                    std::uint64_t rows, SpotMap map);
+using FirstEmptyAttemptKernel = int(const std::uint32_t* draws, int from, int attempts, SpotMap map);
 
 struct WorldKernels {
   KernelLevel level;

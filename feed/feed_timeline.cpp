@@ -76,7 +76,7 @@ int SnapshotBefore(std::int64_t tick) {
 }
 
 void RunOneTick() {
-  SimulationTick(bugs, population, maxX, maxY);
+  SimulationTick(bugs, population);
   ++feed::run->tick;
   if (feed::run->firstExtinctionTick == 0 && extinctions > 0) feed::run->firstExtinctionTick = feed::run->tick;
   feed::SetTick(static_cast<std::int64_t>(feed::run->tick));

@@ -20,7 +20,7 @@ namespace lab_run {
 // One tick of a run; false when the run stops after it.
 template <typename OnTick>
 inline bool Tick(LabRun& run, long long t, std::int64_t extinctionsBefore, OnTick& onTick) {
-  SimulationTick(bugs, population, maxX, maxY);
+  SimulationTick(bugs, population);
   run.ticksRun = t;
   if (run.firstExtinctionTick == 0 && extinctions != extinctionsBefore) run.firstExtinctionTick = t;
   if constexpr (std::is_void_v<std::invoke_result_t<OnTick&, long long>>) {
@@ -77,7 +77,7 @@ LabRun RunLabStretches(LabRun from, long long ticks, KeepGoing keepGoing, Look l
     const long long most = std::min({last, lookedTo, t + kStretchTicks}) - t;
     // A stretch stops after a tick that empties the world or counts an
     // extinction, so that both are seen at their tick.
-    t += SimulationTicks(bugs, population, maxX, maxY, most);
+    t += SimulationTicks(bugs, population, most);
     run.ticksRun = t;
     if (run.firstExtinctionTick == 0 && extinctions != extinctionsBefore) run.firstExtinctionTick = t;
     if (population == 0 || !keepGoing()) break;

@@ -15,12 +15,10 @@ struct Avx512Ops {
 }  // namespace
 }  // namespace kernel
 
-void kernel::StepBugsAvx512(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                            std::int16_t lastRow) {
-  StepBugsByLanes<Avx512Ops>(table, toProcess, newCount, lastColumn, lastRow);
+void kernel::StepBugsAvx512(BugTable& table, int toProcess, std::uint8_t& newCount) {
+  StepBugsByLanes<Avx512Ops>(table, toProcess, newCount);
 }
 
-std::int64_t kernel::TicksAvx512(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                                 std::int64_t most) {
-  return TicksBy<LaneStepper<Avx512Ops>>(table, count, lastColumn, lastRow, most);
+std::int64_t kernel::TicksAvx512(BugTable& table, std::uint8_t& count, std::int64_t most) {
+  return TicksBy<LaneStepper<Avx512Ops>>(table, count, most);
 }

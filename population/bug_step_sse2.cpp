@@ -13,12 +13,10 @@ struct Sse2Ops {
 }  // namespace
 }  // namespace kernel
 
-void kernel::StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                          std::int16_t lastRow) {
-  StepBugsByLanes<Sse2Ops>(table, toProcess, newCount, lastColumn, lastRow);
+void kernel::StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount) {
+  StepBugsByLanes<Sse2Ops>(table, toProcess, newCount);
 }
 
-std::int64_t kernel::TicksSse2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                               std::int64_t most) {
-  return TicksBy<LaneStepper<Sse2Ops>>(table, count, lastColumn, lastRow, most);
+std::int64_t kernel::TicksSse2(BugTable& table, std::uint8_t& count, std::int64_t most) {
+  return TicksBy<LaneStepper<Sse2Ops>>(table, count, most);
 }

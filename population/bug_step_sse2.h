@@ -48,12 +48,12 @@ struct NextSquare {
   __m128i keep;
 };
 
-// Across an edge, as the rule wraps it. The new square lies far from the old
-// one on the page, but a pixel beside one of its rows may be a pixel of the
-// old square across the end of a row.
-[[gnu::noinline]] NextSquare WrapAcross(Bug& bug, int heading, const drawing::SquareScreen& screen,
-                                        std::int16_t lastColumn, std::int16_t lastRow) {
-  const std::int16_t x = bug.x, y = bug.y;
+// Across an edge (the screen's largest column and row, maxX and maxY), as the
+// rule wraps it. The new square lies far from the old one on the page, but a
+// pixel beside one of its rows may be a pixel of the old square across the
+// end of a row.
+[[gnu::noinline]] NextSquare WrapAcross(Bug& bug, int heading, const drawing::SquareScreen& screen) {
+  const std::int16_t x = bug.x, y = bug.y, lastColumn = maxX, lastRow = maxY;
   const surface::Pixel* body = drawing::SquareOf(screen, bug);
   auto nx = static_cast<std::int16_t>(x + movement::kSteps[heading].dx);
   auto ny = static_cast<std::int16_t>(y + movement::kSteps[heading].dy);
@@ -155,10 +155,10 @@ std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_
 
 LaneScreen sharedScreen;
 
-const LaneScreen& SharedScreen(std::int16_t lastColumn, std::int16_t lastRow) {
-  if (sharedScreen.cells != ActivePage().cells || sharedScreen.shape != ShapeOf(lastColumn, lastRow, foodColor, bugColor))
+const LaneScreen& SharedScreen() {
+  if (sharedScreen.cells != ActivePage().cells || sharedScreen.shape != ShapeOf(maxX, maxY, foodColor, bugColor))
       [[unlikely]]
-    Make(sharedScreen, drawing::CurrentScreen(), lastColumn, lastRow);
+    Make(sharedScreen, drawing::CurrentScreen(), maxX, maxY);
   return sharedScreen;
 }
 
@@ -168,9 +168,7 @@ const LaneScreen& SharedScreen(std::int16_t lastColumn, std::int16_t lastRow) {
 template <typename Ops>
 class LaneStepper {
  public:
-  LaneStepper(std::int16_t lastColumn, std::int16_t lastRow)
-      : shared_(SharedScreen(lastColumn, lastRow)), paint_(shared_.screen.bug), lastColumn_(lastColumn),
-        lastRow_(lastRow) {}
+  LaneStepper() : shared_(SharedScreen()), paint_(shared_.screen.bug) {}
 
   // Slots 1..toProcess, as StepBugsAsRead steps them; every energy they are
   // left with or'd together (below 0 when one of them is). Inlined into each
@@ -180,7 +178,6 @@ class LaneStepper {
  private:
   const LaneScreen& shared_;
   const WordPaint paint_;
-  const std::int16_t lastColumn_, lastRow_;
 };
 
 template <typename Ops>
@@ -191,7 +188,6 @@ template <typename Ops>
   surface::Pixel* const origin = shared_.origin;
   const __m128i offsetWeights = shared_.offsetWeights, lastInside = shared_.lastInside, one = shared_.one;
   const HeadingStep* const steps = shared_.steps;
-  const std::int16_t lastColumn = lastColumn_, lastRow = lastRow_;
   // The page's empty count and the generator's position stay in locals while
   // the bugs paint, as their rules allow: no bacterium is placed until the next
   // tick, and a fission's draws get the position back.
@@ -224,7 +220,7 @@ template <typename Ops>
       next.under = _mm_and_si128(next.words, step.outsideLeft);
       next.keep = step.keepBeside;
     } else {
-      next = WrapAcross(*bug, heading, screen, lastColumn, lastRow);
+      next = WrapAcross(*bug, heading, screen);
     }
     std::int16_t energy = bug->energy;
     if (drawing::FeedsPixelByPixel(energy)) [[unlikely]] {
@@ -258,9 +254,8 @@ template <typename Ops>
 
 // The step kernel of a vector level: one tick's bugs.
 template <typename Ops>
-void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                     std::int16_t lastRow) {
-  LaneStepper<Ops>(lastColumn, lastRow).Step(table, toProcess, newCount);
+void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount) {
+  LaneStepper<Ops>().Step(table, toProcess, newCount);
 }
 
 }  // namespace

@@ -16,30 +16,26 @@
 // that runs it, whatever its caller does between two ticks: inlined into a loop
 // that also polls a window, it ran short of registers and kept the death
 // sweep's counter in memory, which cost the window a tenth of its speed.
-[[gnu::noinline]] void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
-  kernels.ticks(table, count, lastColumn, lastRow, 1);
+[[gnu::noinline]] void SimulationTick(BugTable& table, std::uint8_t& count) { kernels.ticks(table, count, 1); }
+
+std::int64_t SimulationTicks(BugTable& table, std::uint8_t& count, std::int64_t most) {
+  return kernels.ticks(table, count, most);
 }
 
-std::int64_t SimulationTicks(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                             std::int64_t most) {
-  return kernels.ticks(table, count, lastColumn, lastRow, most);
-}
-
-void SimulationTickAsRead(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow) {
+void SimulationTickAsRead(BugTable& table, std::uint8_t& count) {
   RemoveDeadBugsAsRead(table, count);
   if (count == 0) return;
   std::uint8_t newCount = count;
-  ReplenishBacteriaAsRead(ReplenishCountAsRead(count), lastColumn, lastRow);
-  StepBugsAsRead(table, count, newCount, lastColumn, lastRow);
+  ReplenishBacteriaAsRead(ReplenishCountAsRead(count));
+  StepBugsAsRead(table, count, newCount);
   count = newCount;
 }
 
-void StepBugsAsRead(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                    std::int16_t lastRow) {
+void StepBugsAsRead(BugTable& table, int toProcess, std::uint8_t& newCount) {
   for (int k = 1; k <= toProcess; ++k) {
     Bug& bug = table[k];
     EraseBug(bug);
-    MoveBug(bug, lastColumn, lastRow);
+    MoveBug(bug, maxX, maxY);
     FeedAndDrawBug(bug);
     bug.energy = static_cast<std::int16_t>(bug.energy - kMetabolism);
     bug.age = static_cast<std::int16_t>(bug.age + kAgeing);
@@ -48,19 +44,17 @@ void StepBugsAsRead(BugTable& table, int toProcess, std::uint8_t& newCount, std:
 }
 
 // The reference level's kernels: the tick and its part for the bugs as they read.
-std::int64_t kernel::TicksReference(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                                    std::int64_t most) {
+std::int64_t kernel::TicksReference(BugTable& table, std::uint8_t& count, std::int64_t most) {
   const std::int64_t extinctionsBefore = extinctions;
   std::int64_t run = 0;
   while (run < most) {
     ++run;
-    SimulationTickAsRead(table, count, lastColumn, lastRow);
+    SimulationTickAsRead(table, count);
     if (count == 0 || extinctions != extinctionsBefore) break;
   }
   return run;
 }
 
-void kernel::StepBugsReference(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                               std::int16_t lastRow) {
-  StepBugsAsRead(table, toProcess, newCount, lastColumn, lastRow);
+void kernel::StepBugsReference(BugTable& table, int toProcess, std::uint8_t& newCount) {
+  StepBugsAsRead(table, toProcess, newCount);
 }

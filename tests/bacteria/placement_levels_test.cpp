@@ -74,11 +74,11 @@ TEST_P(PlacementAtLevel, PlacesAsTheRuleReadsOnEveryScreen) {
         SeedRandom(pick());
         for (int skip = static_cast<int>(pick() % 624); skip > 0; --skip) RandomWord();
         const RandomState start = SaveRandomState();
-        ReplenishBacteriaAsRead(count, maxX, maxY);
+        ReplenishBacteriaAsRead(count);
         const WorldState plain = CaptureWorld();
         RestorePages(page.data(), blank.data());
         ASSERT_TRUE(LoadRandomState(start));
-        ReplenishBacteria(count, maxX, maxY);
+        ReplenishBacteria(count);
         ASSERT_TRUE(SameWorld(CaptureWorld(), plain));
       }
   }

@@ -104,7 +104,7 @@ TEST_F(Replenish, ACountOfZeroOrLessDrawsNothingAndPlacesNothing) {
   PutPixel(10, 10, foodColor);
   for (std::int16_t count : {0, -1, -32768}) {
     SeedRandom(9);
-    ReplenishBacteria(count, maxX, maxY);
+    ReplenishBacteria(count);
     EXPECT_TRUE(DrawsTaken(9, 0)) << count;
     EXPECT_EQ(EmptyPixelCount(), 320 * 200 - 1) << count;
   }
@@ -130,7 +130,7 @@ TEST_F(Replenish, EveryAttemptTakesThreeDrawsAlsoOnOccupiedSpotsAndADiagonalNeig
     PutPixel(c.x, c.y, 0);
     PutPixel(c.foodX, c.foodY, foodColor);
     SeedRandom(seed);
-    ReplenishBacteria(1, maxX, maxY);
+    ReplenishBacteria(1);
     EXPECT_EQ(GetPixel(c.x, c.y), foodColor) << c.x << "," << c.y;
     EXPECT_TRUE(DrawsTaken(seed, 3 * hit.number)) << c.x << "," << c.y;
     EXPECT_GT(hit.number, 1000) << "many occupied spots were drawn first";
@@ -148,7 +148,7 @@ TEST_F(Replenish, WithNoFoodAroundAnEmptySpotIsTakenOnlyOnARealDrawOfPointNineOr
     settled = FirstAttempt(twin, [](const Attempt& a) { return a.real >= 0.9; });
   } while (settled.number < 4);
   SeedRandom(seed);
-  ReplenishBacteria(1, maxX, maxY);
+  ReplenishBacteria(1);
   EXPECT_EQ(GetPixel(settled.x, settled.y), foodColor);
   EXPECT_EQ(CountColour(foodColor), 1);
   EXPECT_TRUE(DrawsTaken(seed, 3 * settled.number));
@@ -171,7 +171,7 @@ TEST_F(Replenish, ABacteriumPlacedEarlierInTheCallCountsAsFood) {
   for (std::int16_t y : {50, 51})
     for (std::int16_t x : {200, 201}) PutPixel(x, y, 0);
   SeedRandom(seed);
-  ReplenishBacteria(2, maxX, maxY);
+  ReplenishBacteria(2);
   EXPECT_EQ(GetPixel(first.x, first.y), foodColor);
   EXPECT_EQ(GetPixel(second.x, second.y), foodColor);
   EXPECT_EQ(EmptyPixelCount(), 2);
@@ -181,7 +181,7 @@ TEST_F(Replenish, ABacteriumPlacedEarlierInTheCallCountsAsFood) {
 TEST_F(Replenish, AFullScreenEndsTheCallAtOnce) {
   FillOccupied();
   SeedRandom(4);
-  ReplenishBacteria(5, maxX, maxY);
+  ReplenishBacteria(5);
   EXPECT_TRUE(DrawsTaken(4, 0));
 
   // One hole among food: the first bacterium fills it, and the rest of the
@@ -192,7 +192,7 @@ TEST_F(Replenish, AFullScreenEndsTheCallAtOnce) {
   ReferenceRandom twin(4);
   const Attempt hit = FirstAttempt(twin, [](const Attempt& a) { return a.x == 17 && a.y == 33; });
   SeedRandom(4);
-  ReplenishBacteria(3, maxX, maxY);
+  ReplenishBacteria(3);
   EXPECT_EQ(EmptyPixelCount(), 0);
   EXPECT_TRUE(DrawsTaken(4, 3 * hit.number));
 }
@@ -221,7 +221,7 @@ TEST(ReplenishOnTwoColours, BacteriaGatherAroundTheBugsBodies) {
     });
   } while (settled.real >= 0.9);
   SeedRandom(seed);
-  ReplenishBacteria(1, maxX, maxY);
+  ReplenishBacteria(1);
   EXPECT_EQ(GetPixel(settled.x, settled.y), foodColor);
   EXPECT_TRUE(touchesBody(settled.x, settled.y));
   EXPECT_EQ(CountColour(bugColor), 100 * 9 + 1);

@@ -26,7 +26,7 @@ TEST(ChartPicture, EveryChartHasItsTitleAndItsDataInTheProgramsColours) {
   SnapshotRun run{world.bugs, 0, 0};
   StartPanelFeed(world, run);
   for (int t = 0; t < 20000; ++t) {
-    SimulationTick(bugs, population, maxX, maxY);
+    SimulationTick(bugs, population);
     ++run.tick;
     NoteTick();
   }

@@ -32,7 +32,7 @@ struct FeedWorld {
   }
 
   void Tick() {
-    SimulationTick(bugs, population, maxX, maxY);
+    SimulationTick(bugs, population);
     ++run.tick;
     if (run.firstExtinctionTick == 0 && extinctions > 0) run.firstExtinctionTick = run.tick;
     NoteTick();
@@ -247,7 +247,7 @@ TEST(PanelFeed, PaintAwayFromTheBugsIsCountedOverTheWholePage) {
   StartPanelFeed(world, run);
   EXPECT_EQ(Recent(0).food, CountFood());
   for (int t = 1; t <= 300; ++t) {
-    SimulationTick(bugs, population, maxX, maxY);
+    SimulationTick(bugs, population);
     ++run.tick;
     NoteTick();
     RefreshFeed();

@@ -82,7 +82,7 @@ long CountAllocationsOverTicks(long ticks, Activity& activity) {
   allocations = 0;
   counting = true;
   for (long t = 0; t < ticks; ++t) {
-    SimulationTick(bugs, population, maxX, maxY);
+    SimulationTick(bugs, population);
     if (population > activity.highestPopulation) activity.highestPopulation = population;
     if (currentGeneration > activity.highestGeneration) activity.highestGeneration = currentGeneration;
     ++activity.ticks;
@@ -134,7 +134,7 @@ TEST(Allocation, ThePanelsFeedAllocatesNothingWhileTheWorldRuns) {
   allocations = 0;
   counting = true;
   for (int t = 1; t <= 30000; ++t) {
-    SimulationTick(bugs, population, maxX, maxY);
+    SimulationTick(bugs, population);
     ++run.tick;
     NoteTick();
     if (t % 1000 == 0) RefreshFeed();

@@ -16,7 +16,7 @@ namespace {
 
 TEST(DerivedState, IsMadeAnewFromTheTableAndThePages) {
   ASSERT_TRUE(StartWorld(TestWorld(kVga, 6, 40)));
-  for (int t = 0; t < 200; ++t) SimulationTick(bugs, population, maxX, maxY);
+  for (int t = 0; t < 200; ++t) SimulationTick(bugs, population);
   for (TurnLimits& limits : turnLimits) limits = TurnLimits{};
   // Cells written past the count's rule, as a file's pages are.
   const PageView page = ActivePage();

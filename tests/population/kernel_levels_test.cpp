@@ -57,13 +57,13 @@ TEST_P(WorldAtLevel, EveryTickGivesTheWorldOfTheRulesAsRead) {
     // Compared at a few points along the way, so a difference is found near where it starts.
     for (const int ticks : {c.ticks / 10, c.ticks}) {
       ASSERT_TRUE(StartWorld(world));
-      for (int t = 0; t < ticks && population > 0; ++t) SimulationTick(bugs, population, maxX, maxY);
+      for (int t = 0; t < ticks && population > 0; ++t) SimulationTick(bugs, population);
       const WorldState fast = CaptureWorld();
       // Through fissions, deaths and refills every slot keeps the limits of its genes.
       for (int slot = 1; slot <= population; ++slot)
         ASSERT_EQ(turnLimits[slot].genes, movement::GeneKey(bugs[slot])) << "slot " << slot << " after " << ticks;
       ASSERT_TRUE(StartWorld(world));
-      for (int t = 0; t < ticks && population > 0; ++t) SimulationTickAsRead(bugs, population, maxX, maxY);
+      for (int t = 0; t < ticks && population > 0; ++t) SimulationTickAsRead(bugs, population);
       ASSERT_TRUE(SameWorld(fast, CaptureWorld())) << "after " << ticks << " ticks";
     }
   }
@@ -95,7 +95,7 @@ TEST_P(TicksAtLevel, AStretchIsItsTicksOneByOneAndEndsAtAnExtinction) {
     int t = 0;
     for (; t < kTicks && population > 0; ++t) {
       const std::int64_t before = extinctions;
-      SimulationTick(bugs, population, maxX, maxY);
+      SimulationTick(bugs, population);
       if (extinctions != before) extinctionTicks.push_back(t + 1);
     }
     ASSERT_FALSE(extinctionTicks.empty()) << "the world never died out";
@@ -107,7 +107,7 @@ TEST_P(TicksAtLevel, AStretchIsItsTicksOneByOneAndEndsAtAnExtinction) {
       int at = 0;
       while (at < t && population > 0) {
         const std::int64_t before = extinctions;
-        const std::int64_t run = SimulationTicks(bugs, population, maxX, maxY, std::min(stretch, t - at));
+        const std::int64_t run = SimulationTicks(bugs, population, std::min(stretch, t - at));
         ASSERT_GE(run, 1);
         at += static_cast<int>(run);
         if (extinctions != before) seen.push_back(at);
@@ -165,7 +165,7 @@ TEST_P(BugStepAtLevel, StepsEveryBugAsTheRulesRead) {
       const std::int64_t fissions = totalFissions;
 
       std::uint8_t plainCount = static_cast<std::uint8_t>(count);
-      StepBugsAsRead(bugs, count, plainCount, maxX, maxY);
+      StepBugsAsRead(bugs, count, plainCount);
       const WorldState plain = [&] {
         population = plainCount;
         return CaptureWorld();
@@ -178,7 +178,7 @@ TEST_P(BugStepAtLevel, StepsEveryBugAsTheRulesRead) {
       ASSERT_TRUE(LoadRandomState(random));
       totalFissions = fissions;
       std::uint8_t fastCount = static_cast<std::uint8_t>(count);
-      kernels.stepBugs(bugs, count, fastCount, maxX, maxY);
+      kernels.stepBugs(bugs, count, fastCount);
       population = fastCount;
       ASSERT_TRUE(SameWorld(CaptureWorld(), plain)) << "trial " << trial << ", " << count << " bugs";
     }

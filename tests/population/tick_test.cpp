@@ -47,7 +47,7 @@ class Tick : public ::testing::Test {
       Add(static_cast<std::int16_t>(30 + 55 * (i % 11)), static_cast<std::int16_t>(20 + 32 * (i / 11)), energy, age);
   }
 
-  void RunTick() { SimulationTick(bugs, population, maxX, maxY); }
+  void RunTick() { SimulationTick(bugs, population); }
 };
 
 // Whether `to` stands one step of some heading away from `from`.

@@ -44,7 +44,7 @@ WorldState Capture() {
 }
 
 void RunTicks(int ticks) {
-  for (int t = 0; t < ticks; ++t) SimulationTick(bugs, population, maxX, maxY);
+  for (int t = 0; t < ticks; ++t) SimulationTick(bugs, population);
 }
 
 }  // namespace
