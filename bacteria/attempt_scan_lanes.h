@@ -1,8 +1,9 @@
-// The empty-spot search by bands written once over a lane type
-// (core/lanes_*.h): a vector of attempts at a time, each attempt's band of
-// column draws and band of row draws tested in registers, the page read only
-// where both reach an empty spot. Included only by the search kernels of the
-// vector levels.
+// The empty-spot search by bands written once over a lane type: one of
+// core/lanes_*.h with the search's own operations added by the kernel file
+// (Columns and Rows of a vector of attempts, LoadMarks and MarkOf of the
+// bands). A vector of attempts at a time, each attempt's band of column draws
+// and band of row draws tested in registers, the page read only where both
+// reach an empty spot. Included only by the search kernels of the vector levels.
 #pragma once
 
 #include "bacteria/attempt_scan_local.h"
