@@ -4,7 +4,7 @@
 // the rules read in that order. The ticks are written once here for every
 // level's ticks kernel, and the bugs' part for the plain level's
 // (population/bug_step_plain.cpp), which gives it one bug's step; the vector
-// levels share population/bug_step_sse2.h. Everything here is local to each
+// levels share population/bug_step_vector.h. Everything here is local to each
 // kernel file that includes it.
 #pragma once
 

@@ -3,7 +3,7 @@
 #include <immintrin.h>
 
 #include "core/kernels.h"
-#include "population/bug_step_sse2.h"
+#include "population/bug_step_vector.h"
 
 namespace kernel {
 namespace {

@@ -1,9 +1,11 @@
-// The bug step written once for the vector levels (population/bug_step_*.cpp),
-// which give it their turn (Ops::Turn): both of a bug's squares read before
-// the erase writes, each into one vector, counted there and written back from
-// it a word a row; the bug's column and row moved, checked against the edges
-// and made into its square's page offset two at a time, in one vector too.
-// Included only by the bug step kernels of the vector levels.
+// The bug step written once for the vector levels sse2, avx2 and avx512
+// (population/bug_step_*.cpp), in 16-byte vectors, which each level's flags
+// compile in its own encoding; each gives it its turn (Ops::Turn): both of a
+// bug's squares read before the erase writes, each into one vector, counted
+// there and written back from it a word a row; the bug's column and row
+// moved, checked against the edges and made into its square's page offset
+// two at a time, in one vector too. Included only by the bug step kernels of
+// the vector levels.
 #pragma once
 
 #include <emmintrin.h>
@@ -251,6 +253,13 @@ template <typename Ops>
   newCount = count;
   return energies;
 }
+
+// The turn in scalar code, by the draw's compare with each of the slot's
+// limits (TurnOf): the sse2 level's, which has no unsigned compare of lanes,
+// and the avx512 level's (population/bug_step_avx512.cpp says why).
+struct ScalarTurnOps {
+  static int Turn(const TurnLimits& limits, std::uint32_t draw) { return TurnOf(limits, draw); }
+};
 
 // The step kernel of a vector level: one tick's bugs.
 template <typename Ops>
