@@ -59,9 +59,8 @@ unsigned MarkedOnMap(V x, V y) {
 }
 
 // Over the page, or over its map (the page read only for the rare spots in marked squares).
-int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows,
-                       bool squares) {
-  const PageView page = ActivePage();
+int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, const PageView& page, bool squares) {
+  const std::uint64_t columns = ColumnsOf(page), rows = RowsOf(page);
   const V n = L::Splat64(columns), m = L::Splat64(rows);
   // The last vector may reach past the attempts into the block's slack: its
   // spots lie on the page all the same, and what is found there is dropped.
@@ -86,7 +85,7 @@ int FirstEmptyGathered(const std::uint32_t* draws, int from, int attempts, std::
 }  // namespace kernel
 
 int kernel::FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, SpotMap map) {
-  const std::uint64_t columns = ScreenColumns(), rows = ScreenRows();
-  if (map == SpotMap::kFewSpotBands) return FirstEmptyInBands<AttemptLanes8>(draws, from, attempts, columns, rows);
-  return FirstEmptyGathered(draws, from, attempts, columns, rows, map == SpotMap::kEmptySquares);
+  const PageView page = ActivePage();
+  if (map == SpotMap::kFewSpotBands) return FirstEmptyInBands<AttemptLanes8>(draws, from, attempts, page);
+  return FirstEmptyGathered(draws, from, attempts, page, map == SpotMap::kEmptySquares);
 }

@@ -39,5 +39,5 @@ struct AttemptLanes16 : Lanes16 {
 
 int kernel::FirstEmptyAttemptAvx512(const std::uint32_t* draws, int from, int attempts, SpotMap map) {
   if (map != SpotMap::kFewSpotBands) return FirstEmptyAttemptAvx2(draws, from, attempts, map);
-  return FirstEmptyInBands<AttemptLanes16>(draws, from, attempts, ScreenColumns(), ScreenRows());
+  return FirstEmptyInBands<AttemptLanes16>(draws, from, attempts, ActivePage());
 }

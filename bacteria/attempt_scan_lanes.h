@@ -18,10 +18,10 @@ inline unsigned FirstLanes(int count, int width) { return count >= width ? ~0u :
 // last vector may reach past the attempts into the block's slack
 // (random_source::kOutputSlack): what it finds there is dropped.
 template <typename L>
-int FirstEmptyInBands(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows) {
+int FirstEmptyInBands(const std::uint32_t* draws, int from, int attempts, const PageView& page) {
   using namespace attempt_scan;
   constexpr int w = L::kWidth;
-  const PageView page = ActivePage();
+  const std::uint64_t columns = ColumnsOf(page), rows = RowsOf(page);
   const typename L::V columnMarks = L::LoadMarks(columnBands), rowMarks = L::LoadMarks(rowBands);
   for (int k = from; k < attempts; k += w) {
     const std::uint32_t* at = draws + 3 * k;

@@ -27,9 +27,10 @@ extern std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
 
 namespace {
 
-// How many columns and rows RandomInt scales an attempt's draws to.
-inline std::uint64_t ScreenColumns() { return static_cast<std::uint64_t>(maxX + 1); }
-inline std::uint64_t ScreenRows() { return static_cast<std::uint64_t>(maxY + 1); }
+// How many columns and rows RandomInt scales an attempt's draws to: the
+// page's, which are the screen's (maxX + 1 and maxY + 1), as the bands count them.
+inline std::uint64_t ColumnsOf(const PageView& page) { return static_cast<std::uint64_t>(page.width); }
+inline std::uint64_t RowsOf(const PageView& page) { return static_cast<std::uint64_t>(page.height); }
 
 // The spot's cell: RandomInt's scaling of the column and the row draw.
 struct Spot {

@@ -6,7 +6,7 @@
 
 int kernel::FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, SpotMap map) {
   const PageView page = ActivePage();
-  const std::uint64_t columns = ScreenColumns(), rows = ScreenRows();
+  const std::uint64_t columns = ColumnsOf(page), rows = RowsOf(page);
   if (map == SpotMap::kFewSpotBands) {
     for (int k = from; k < attempts; ++k)
       if (InFineBands(draws + 3 * k) && IsEmpty(page, SpotOf(draws + 3 * k, columns, rows))) return k;
