@@ -11,8 +11,6 @@
 
 namespace attempt_scan {
 
-bool mapped = false;
-bool banded = false;
 std::uint16_t columnFine[kFineBands], rowFine[kFineBands];
 alignas(32) std::uint32_t columnBands[8], rowBands[8];
 std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
@@ -80,10 +78,7 @@ void MapEmptySquares() {
       emptySquares[square >> 5] |= four << (square & 31);
     }
   }
-  mapped = true;
 }
-
-void ForgetEmptySquares() { mapped = false; }
 
 bool MarkFewEmptySpots() {
   const PageView page = ActivePage();
@@ -110,17 +105,11 @@ bool MarkFewEmptySpots() {
     }
   }
   for (int i = 0; i < many; ++i) CountSpot(found[i] % width, found[i] / width, +1);
-  banded = true;
   return true;
 }
 
-void EmptySpotFilled(std::int16_t x, std::int16_t y) {
-  if (banded) CountSpot(x, y, -1);
-}
+void EmptySpotFilled(std::int16_t x, std::int16_t y) { CountSpot(x, y, -1); }
 
-void ForgetFewEmptySpots() { banded = false; }
-
-int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, std::int16_t lastColumn, std::int16_t lastRow) {
-  return kernels.firstEmptyAttempt(draws, 0, attempts, static_cast<std::uint64_t>(lastColumn + 1),
-                                   static_cast<std::uint64_t>(lastRow + 1));
+int FirstEmptyAttempt(const std::uint32_t* draws, int attempts, SpotMap map) {
+  return kernels.firstEmptyAttempt(draws, 0, attempts, map);
 }

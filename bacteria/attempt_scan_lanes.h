@@ -1,8 +1,9 @@
-// The empty-spot search by bands written once over a lane type
-// (core/lanes_*.h): a vector of attempts at a time, each attempt's band of
-// column draws and band of row draws tested in registers, the page read only
-// where both reach an empty spot. Included only by the search kernels of the
-// vector levels.
+// The empty-spot search by bands written once over a lane type: one of
+// core/lanes_*.h with the search's own operations added by the kernel file
+// (Columns and Rows of a vector of attempts, LoadMarks and MarkOf of the
+// bands). A vector of attempts at a time, each attempt's band of column draws
+// and band of row draws tested in registers, the page read only where both
+// reach an empty spot. Included only by the search kernels of the vector levels.
 #pragma once
 
 #include "bacteria/attempt_scan_local.h"
@@ -17,10 +18,10 @@ inline unsigned FirstLanes(int count, int width) { return count >= width ? ~0u :
 // last vector may reach past the attempts into the block's slack
 // (random_source::kOutputSlack): what it finds there is dropped.
 template <typename L>
-int FirstEmptyInBands(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns, std::uint64_t rows) {
+int FirstEmptyInBands(const std::uint32_t* draws, int from, int attempts, const PageView& page) {
   using namespace attempt_scan;
   constexpr int w = L::kWidth;
-  const PageView page = ActivePage();
+  const std::uint64_t columns = ColumnsOf(page), rows = RowsOf(page);
   const typename L::V columnMarks = L::LoadMarks(columnBands), rowMarks = L::LoadMarks(rowBands);
   for (int k = from; k < attempts; k += w) {
     const std::uint32_t* at = draws + 3 * k;

@@ -1,17 +1,16 @@
 // Shared by the empty-spot search's maps (bacteria/attempt_scan.cpp) and its
-// kernels (bacteria/attempt_scan_*.cpp): which map the search may go by, and
+// kernels (bacteria/attempt_scan_*.cpp): the bands of the few empty spots, and
 // the scalar reading of one attempt. Everything defined here is local to each
 // file that includes it.
 #pragma once
 
 #include <cstdint>
 
+#include "bacteria/attempt_scan.h"
 #include "core/globals.h"
 #include "platform/page_view.h"
 
 namespace attempt_scan {
-
-extern bool mapped;  // emptySquares describes the active page
 
 // While the empty spots are few: the bands of draws that can land on one's
 // column, and on one's row. A band is the draws alike in their top bits, so
@@ -20,7 +19,6 @@ extern bool mapped;  // emptySquares describes the active page
 // vector ones (a bit each, 256 bands, so that each set fits one vector, and
 // how many spots each reaches).
 constexpr int kFineBandBits = 10, kFineBands = 1 << kFineBandBits, kCoarseBands = 256;
-extern bool banded;
 extern std::uint16_t columnFine[kFineBands], rowFine[kFineBands];
 extern std::uint32_t columnBands[8], rowBands[8];  // aligned for a vector load
 extern std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
@@ -28,6 +26,11 @@ extern std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
 }  // namespace attempt_scan
 
 namespace {
+
+// How many columns and rows RandomInt scales an attempt's draws to: the
+// page's, which are the screen's (maxX + 1 and maxY + 1), as the bands count them.
+inline std::uint64_t ColumnsOf(const PageView& page) { return static_cast<std::uint64_t>(page.width); }
+inline std::uint64_t RowsOf(const PageView& page) { return static_cast<std::uint64_t>(page.height); }
 
 // The spot's cell: RandomInt's scaling of the column and the row draw.
 struct Spot {

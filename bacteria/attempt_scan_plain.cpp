@@ -4,18 +4,18 @@
 #include "bacteria/attempt_scan_local.h"
 #include "core/kernels.h"
 
-int kernel::FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                                   std::uint64_t rows) {
-  using namespace attempt_scan;
+int kernel::FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, SpotMap map) {
   const PageView page = ActivePage();
-  if (banded) {
+  const std::uint64_t columns = ColumnsOf(page), rows = RowsOf(page);
+  if (map == SpotMap::kFewSpotBands) {
     for (int k = from; k < attempts; ++k)
       if (InFineBands(draws + 3 * k) && IsEmpty(page, SpotOf(draws + 3 * k, columns, rows))) return k;
     return attempts;
   }
+  const bool squares = map == SpotMap::kEmptySquares;
   for (int k = from; k < attempts; ++k) {
     const Spot s = SpotOf(draws + 3 * k, columns, rows);
-    if ((!mapped || MayBeEmpty(s)) && IsEmpty(page, s)) return k;
+    if ((!squares || MayBeEmpty(s)) && IsEmpty(page, s)) return k;
   }
   return attempts;
 }

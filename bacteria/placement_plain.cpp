@@ -23,6 +23,4 @@ struct WordRows {
 }  // namespace
 }  // namespace kernel
 
-void kernel::PlaceOnRoomyScreenPlain(int n, std::int16_t lastColumn, std::int16_t lastRow) {
-  PlaceOnRoomyScreenBy<WordRows>(n, lastColumn, lastRow);
-}
+void kernel::PlaceOnRoomyScreenPlain(int n) { PlaceOnRoomyScreenBy<WordRows>(n); }

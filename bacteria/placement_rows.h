@@ -30,9 +30,9 @@ std::uint32_t RowAt(const std::uint8_t* at) {
 // not), so that no branch waits on a pixel and the reads of many attempts
 // overlap. The page's count of empty pixels is brought up to date once, at the end.
 template <typename Rows>
-void PlaceOnRoomyScreenBy(int n, std::int16_t lastColumn, std::int16_t lastRow) {
+void PlaceOnRoomyScreenBy(int n) {
   const PageView page = ActivePage();
-  const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);
+  const auto columns = static_cast<std::uint64_t>(maxX + 1), rows = static_cast<std::uint64_t>(maxY + 1);
   const auto w = static_cast<std::int32_t>(page.stride);
   const auto insideColumns = static_cast<std::uint32_t>(page.width - 2), insideRows = static_cast<std::uint32_t>(page.height - 2);
   auto* cells = reinterpret_cast<std::uint8_t*>(page.cells);

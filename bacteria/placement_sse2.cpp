@@ -22,6 +22,4 @@ struct VectorRows {
 }  // namespace
 }  // namespace kernel
 
-void kernel::PlaceOnRoomyScreenSse2(int n, std::int16_t lastColumn, std::int16_t lastRow) {
-  PlaceOnRoomyScreenBy<VectorRows>(n, lastColumn, lastRow);
-}
+void kernel::PlaceOnRoomyScreenSse2(int n) { PlaceOnRoomyScreenBy<VectorRows>(n); }

@@ -130,22 +130,24 @@ bool TakesEmptySpot(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
 // A screen with at least one empty pixel in kRoomyShare has room to spare.
 constexpr std::int32_t kRoomyShare = 4;
 
-void PlaceAt(std::int16_t x, std::int16_t y) {
+// The bands of the few empty spots are kept true as they fill.
+void PlaceAt(std::int16_t x, std::int16_t y, SpotMap map) {
   PutPixel(x, y, foodColor);
-  EmptySpotFilled(x, y);
+  if (map == SpotMap::kFewSpotBands) EmptySpotFilled(x, y);
 }
 
 // Attempts until one places a bacterium on a screen with little room. While
 // whole attempts are left in the generator's block they are scanned there for
-// an empty spot, the draws of the attempts passed over skipped unread; an
-// attempt that spans two blocks is made draw by draw.
-void PlaceBacterium(std::int16_t lastColumn, std::int16_t lastRow) {
-  const auto columns = static_cast<std::uint64_t>(lastColumn + 1), rows = static_cast<std::uint64_t>(lastRow + 1);
+// an empty spot (going by the map, which is true of the page), the draws of
+// the attempts passed over skipped unread; an attempt that spans two blocks
+// is made draw by draw.
+void PlaceBacterium(SpotMap map) {
+  const auto columns = static_cast<std::uint64_t>(maxX + 1), rows = static_cast<std::uint64_t>(maxY + 1);
   DrawCursor draws = TakeDraws();
   for (;;) {
     const int whole = static_cast<int>(draws.Left()) / 3;
     const std::uint32_t* block = DrawCursor::Words() + draws.position;
-    const int k = FirstEmptyAttempt(block, whole, lastColumn, lastRow);
+    const int k = FirstEmptyAttempt(block, whole, map);
     if (k < whole) {
       const std::uint32_t* attempt = block + 3 * k;
       draws.position += static_cast<std::uint32_t>(3 * k + 3);
@@ -153,7 +155,7 @@ void PlaceBacterium(std::int16_t lastColumn, std::int16_t lastRow) {
       const auto y = static_cast<std::int16_t>((attempt[1] * rows) >> 32);
       if (TakesEmptySpot(x, y, attempt[2])) {
         ReturnDraws(draws);
-        return PlaceAt(x, y);
+        return PlaceAt(x, y, map);
       }
       continue;
     }
@@ -162,7 +164,7 @@ void PlaceBacterium(std::int16_t lastColumn, std::int16_t lastRow) {
     const auto y = static_cast<std::int16_t>((DrawAt(draws) * rows) >> 32);
     if (TakesSpotAt(x, y, DrawAt(draws))) {
       ReturnDraws(draws);
-      return PlaceAt(x, y);
+      return PlaceAt(x, y, map);
     }
   }
 }
@@ -174,15 +176,18 @@ bool TakesSpotAt(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
 }
 
 void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow) {
+  if (lastColumn != maxX || lastRow != maxY) [[unlikely]] return ReplenishBacteriaAsRead(count, lastColumn, lastRow);
   if (count <= 0) return;
   // Each bacterium takes at least pixels / empty ones attempts: when the call
   // will take more than a quarter of the page's pixels in all, a map of the
   // empty squares costs less than reading the page for every attempt.
-  const bool mapped = 4 * static_cast<std::int32_t>(count) > EmptyPixelCount();
-  if (mapped) MapEmptySquares();
-  const std::int32_t pixels = (lastColumn + 1) * (lastRow + 1);
+  SpotMap map = SpotMap::kNone;
+  if (4 * static_cast<std::int32_t>(count) > EmptyPixelCount()) {
+    MapEmptySquares();
+    map = SpotMap::kEmptySquares;
+  }
+  const std::int32_t pixels = (maxX + 1) * (maxY + 1);
   std::int32_t placed = 0;
-  bool banded = false;
   while (placed < count) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
     const std::int32_t empty = EmptyPixelCount();
@@ -191,15 +196,13 @@ void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t
     const std::int32_t roomFor = empty - pixels / kRoomyShare;
     if (roomFor > 0) {
       const std::int32_t n = std::min<std::int32_t>(count - placed, roomFor);
-      kernels.placeOnRoomyScreen(n, lastColumn, lastRow);
+      kernels.placeOnRoomyScreen(n);
       placed += n;
     } else {
       // With few empty pixels left, the search looks for them by their bands.
-      if (!banded && empty <= kFewEmptySpots) banded = MarkFewEmptySpots();
-      PlaceBacterium(lastColumn, lastRow);
+      if (map != SpotMap::kFewSpotBands && empty <= kFewEmptySpots && MarkFewEmptySpots()) map = SpotMap::kFewSpotBands;
+      PlaceBacterium(map);
       ++placed;
     }
   }
-  if (banded) ForgetFewEmptySpots();
-  if (mapped) ForgetEmptySquares();
 }

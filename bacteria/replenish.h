@@ -14,8 +14,10 @@ std::int16_t ReplenishCount(std::uint8_t liveBugs);
 // the first says so: the draw that decides whether any are added, and how many.
 inline bool ReplenishesThisTick() { return RandomInt(100) < replenishRate; }
 std::int16_t ReplenishAmount(std::uint8_t liveBugs);
-// Places count bacteria on the screen up to its largest column and row,
-// preferring spots that touch food.
+// Places count bacteria on the screen up to its largest column and row
+// (lastColumn and lastRow), preferring spots that touch food. The kernels read
+// the edges off the page, the screen's (maxX and maxY, what the tick passes):
+// other edges, which only a test gives, place them as the rule reads.
 void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t lastRow);
 
 // The rules as they read: the factor worked out anew by RealPower, and every

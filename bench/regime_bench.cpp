@@ -106,13 +106,13 @@ void PlacementAttempts(benchmark::State& state, int spacing, bool banded) {
       PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), (x * 7 + y * 13) % spacing == 0 ? 0 : foodColor);
   if (banded && !MarkFewEmptySpots()) state.SkipWithError("more empty pixels than the bands are for");
   constexpr int kAttempts = random_source::kBlockWords / 3;
+  const SpotMap map = banded ? SpotMap::kFewSpotBands : SpotMap::kNone;
   int found = 0;
   for (auto _ : state) {
     random_source::NextBlock();
-    found += FirstEmptyAttempt(random_source::outputs, kAttempts, maxX, maxY);
+    found += FirstEmptyAttempt(random_source::outputs, kAttempts, map);
     benchmark::DoNotOptimize(found);
   }
-  ForgetFewEmptySpots();
   UseKernelLevel(ChosenKernelLevel());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kAttempts);
 }
@@ -132,7 +132,7 @@ void BM_BugTick(benchmark::State& state) {
   const int count = population;
   for (auto _ : state) {
     std::uint8_t newCount = population;
-    kernels.stepBugs(bugs, count, newCount, maxX, maxY);
+    kernels.stepBugs(bugs, count, newCount);
     for (int k = 1; k <= count; ++k) bugs[k].energy = 800;
   }
   UseKernelLevel(ChosenKernelLevel());

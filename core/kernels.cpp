@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace {
 
 using namespace kernel;
@@ -18,9 +22,10 @@ using namespace kernel;
 #define VANTREL_KERNELS_AVX 0
 #endif
 
-// The reference level runs the rules' plain readings where a rule has one,
-// and the plain kernels where it has none (the generator's twist).
-constexpr WorldKernels kReferenceKernels = {KernelLevel::kReference, TwistPlain, TicksPlain, StepBugsPlain,
+// The reference level ticks by the rules' plain readings (its ticks never
+// call the placement and search kernels, which the fast forms of the rules
+// do), and keeps the plain kernels for the generator's twist, which has none.
+constexpr WorldKernels kReferenceKernels = {KernelLevel::kReference, TwistPlain, TicksReference, StepBugsReference,
                                             PlaceOnRoomyScreenPlain, FirstEmptyAttemptPlain};
 constexpr WorldKernels kPlainKernels = {KernelLevel::kPlain, TwistPlain, TicksPlain, StepBugsPlain, PlaceOnRoomyScreenPlain,
                                         FirstEmptyAttemptPlain};
@@ -60,34 +65,82 @@ constexpr Setting kSettings[] = {{"reference", KernelLevel::kReference}, {"plain
                                  {"sse2", KernelLevel::kSse2},           {"avx2", KernelLevel::kAvx2},
                                  {"avx512", KernelLevel::kAvx512},       {"auto", KernelLevel::kAvx512}};
 
-// The widest level this build and this CPU share. The AVX checks include the
-// operating system's saving of the wider registers.
-KernelLevel CpuWidest() {
-#if VANTREL_KERNELS_AVX
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
-    return KernelLevel::kAvx512;
-  if (__builtin_cpu_supports("avx2")) return KernelLevel::kAvx2;
+#if defined(__x86_64__) || defined(__i386__)
+// A bit of a CPUID register, numbered as the vendors' manuals number it.
+bool Bit(unsigned word, int bit) { return (word >> bit & 1u) != 0; }
 #endif
-  return VANTREL_KERNELS_SSE2 ? KernelLevel::kSse2 : KernelLevel::kPlain;
+
+CpuFeatures ReadCpu() {
+  CpuFeatures cpu;
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return cpu;
+  cpu.sse2 = Bit(d, 26);
+  cpu.avx = Bit(c, 28);
+  // XGETBV itself faults unless the operating system has turned it on (OSXSAVE).
+  if (Bit(c, 27)) {
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    cpu.savesYmm = (low & 0x06u) == 0x06u;
+    cpu.savesZmm = (low & 0xE0u) == 0xE0u;
+  }
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) {
+    cpu.avx2 = Bit(b, 5);
+    cpu.avx512f = Bit(b, 16);
+    cpu.avx512bw = Bit(b, 30);
+    cpu.avx512vl = Bit(b, 31);
+  }
+#elif defined(__EMSCRIPTEN__)
+  // Built for WebAssembly's SIMD, which the sse2 kernels are mapped to: a
+  // browser without it does not load the program at all.
+  cpu.sse2 = true;
+#endif
+  return cpu;
 }
+
+// The widest level the CPU itself runs. A level's kernels are built with the
+// flags of every level below it too (-mavx512f implies -mavx2), so a level
+// asks for all that the narrower ones ask.
+KernelLevel CpuWidest(const CpuFeatures& cpu) {
+  if (!cpu.sse2) return KernelLevel::kPlain;
+  if (!cpu.avx || !cpu.avx2 || !cpu.savesYmm) return KernelLevel::kSse2;
+  if (!cpu.avx512f || !cpu.avx512bw || !cpu.avx512vl || !cpu.savesZmm) return KernelLevel::kAvx2;
+  return KernelLevel::kAvx512;
+}
+
+KernelLevel Narrower(KernelLevel a, KernelLevel b) { return a < b ? a : b; }
 
 }  // namespace
 
 WorldKernels kernels = KernelsOf(ChosenKernelLevel());
 
-bool CpuHasKernelLevel(KernelLevel level) { return level <= CpuWidest(); }
-
-KernelLevel ChosenKernelLevel() {
-  KernelLevel wanted = KernelLevel::kAvx512;
-  // A value the settings would refuse asks for nothing narrower; they say so.
-  if (const char* setting = std::getenv("VANTREL_CPU"))
-    for (const Setting& s : kSettings)
-      if (std::strcmp(setting, s.name) == 0) wanted = s.level;
-  return wanted < CpuWidest() ? wanted : CpuWidest();
+const CpuFeatures& ThisCpu() {
+  static const CpuFeatures cpu = ReadCpu();
+  return cpu;
 }
 
+KernelLevel WidestBuiltKernelLevel() {
+  if (VANTREL_KERNELS_AVX) return KernelLevel::kAvx512;
+  return VANTREL_KERNELS_SSE2 ? KernelLevel::kSse2 : KernelLevel::kPlain;
+}
+
+KernelLevel WidestKernelLevel(const CpuFeatures& cpu) { return Narrower(CpuWidest(cpu), WidestBuiltKernelLevel()); }
+
+KernelLevel KernelLevelFor(const CpuFeatures& cpu, const char* setting) {
+  KernelLevel wanted = KernelLevel::kAvx512;
+  // A value the settings would refuse asks for nothing narrower; they say so.
+  if (setting != nullptr)
+    for (const Setting& s : kSettings)
+      if (std::strcmp(setting, s.name) == 0) wanted = s.level;
+  return Narrower(wanted, WidestKernelLevel(cpu));
+}
+
+bool CpuHasKernelLevel(KernelLevel level) { return level <= WidestKernelLevel(ThisCpu()); }
+
+KernelLevel ChosenKernelLevel() { return KernelLevelFor(ThisCpu(), std::getenv("VANTREL_CPU")); }
+
 KernelLevel UseKernelLevel(KernelLevel wanted) {
-  kernels = KernelsOf(wanted < CpuWidest() ? wanted : CpuWidest());
+  kernels = KernelsOf(Narrower(wanted, WidestKernelLevel(ThisCpu())));
   return kernels.level;
 }
 

@@ -18,35 +18,63 @@
 enum class KernelLevel : std::uint8_t { kReference, kPlain, kSse2, kAvx2, kAvx512 };
 constexpr int kKernelLevels = 5;
 
+// Each kernel's signature, written once: the table's entries point to them,
+// and each level's form of a kernel is declared by it (at the end). Kernels
+// work on the screen as display set-up left it, up to maxX and maxY.
+
+// The random source's next block, twisted and tempered (core/random.h).
+using TwistKernel = void();
+// Up to `most` ticks, around their part for the bugs, each the same world as
+// SimulationTickAsRead; stops after a tick that leaves no bug or counts an
+// extinction, and gives the number run (population/bug_step.h).
+using TicksKernel = std::int64_t(BugTable& table, std::uint8_t& count, std::int64_t most);
+// The bugs' part of a tick: slots 1..toProcess each move, erase, eat, burn,
+// age and perhaps split, a daughter going into slot ++newCount; the same as
+// StepBugsAsRead (population/bug_step.h).
+using StepBugsKernel = void(BugTable& table, int toProcess, std::uint8_t& newCount);
+// n bacteria placed on a screen with room to spare (bacteria/placement.h).
+using PlaceOnRoomyScreenKernel = void(int n);
+// The first of attempts from..attempts-1 of a block of draws whose spot is
+// empty, or attempts, going by the map of the page's empty spots that its
+// caller made for it (SpotMap, defined with the search: bacteria/attempt_scan.h).
+enum class SpotMap : std::uint8_t;
+using FirstEmptyAttemptKernel = int(const std::uint32_t* draws, int from, int attempts, SpotMap map);
+
 struct WorldKernels {
   KernelLevel level;
-  // The random source's next block, twisted and tempered (core/random.h).
-  void (*twist)();
-  // Up to `most` ticks, around their part for the bugs, each the same world
-  // as SimulationTickAsRead; stops after a tick that leaves no bug or counts
-  // an extinction, and gives the number run (population/bug_step.h).
-  std::int64_t (*ticks)(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                        std::int64_t most);
-  // The bugs' part of a tick: slots 1..toProcess each move, erase, eat, burn,
-  // age and perhaps split, a daughter going into slot ++newCount; the same as
-  // StepBugsAsRead (population/bug_step.h).
-  void (*stepBugs)(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                   std::int16_t lastRow);
-  // n bacteria placed on a screen with room to spare (bacteria/placement.h).
-  void (*placeOnRoomyScreen)(int n, std::int16_t lastColumn, std::int16_t lastRow);
-  // The first of attempts from..attempts-1 of a block of draws whose spot is
-  // empty, or attempts (bacteria/attempt_scan.h).
-  int (*firstEmptyAttempt)(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                           std::uint64_t rows);
+  TwistKernel* twist;
+  TicksKernel* ticks;
+  StepBugsKernel* stepBugs;
+  PlaceOnRoomyScreenKernel* placeOnRoomyScreen;
+  FirstEmptyAttemptKernel* firstEmptyAttempt;
 };
 
 // Filled before main from VANTREL_CPU and the CPU; changed only by UseKernelLevel.
 extern WorldKernels kernels;
 
-// Whether the CPU (and this build) can run a level; reference and plain always.
+// What a CPU says of the instruction sets the levels use (CPUID), and of the
+// registers its operating system saves between programs (XCR0, by XGETBV):
+// a level's instructions fault where the wider registers are not saved.
+struct CpuFeatures {
+  bool sse2 = false, avx = false, avx2 = false;
+  bool avx512f = false, avx512bw = false, avx512vl = false;
+  bool savesYmm = false;  // the 16-byte and 32-byte registers (XCR0 bits 1 and 2)
+  bool savesZmm = false;  // the masks and the 64-byte registers (XCR0 bits 5 to 7)
+};
+// The CPU this program runs on, read once.
+const CpuFeatures& ThisCpu();
+// The widest level this build holds (plain where it has no vector kernels).
+KernelLevel WidestBuiltKernelLevel();
+// The widest level a CPU with these features runs and this build holds.
+KernelLevel WidestKernelLevel(const CpuFeatures& cpu);
+// The level a VANTREL_CPU value (nullptr: unset) gives on a CPU with these
+// features: the level it names, auto or a value the settings would refuse
+// the widest, narrowed to what the CPU runs and this build holds.
+KernelLevel KernelLevelFor(const CpuFeatures& cpu, const char* setting);
+
+// Whether this CPU (and this build) can run a level; reference and plain always.
 bool CpuHasKernelLevel(KernelLevel level);
-// The widest level the CPU has, or the one VANTREL_CPU names as far as the CPU
-// has it (a narrower level when it does not).
+// KernelLevelFor this CPU and VANTREL_CPU.
 KernelLevel ChosenKernelLevel();
 // Tests and benchmarks: the kernels of `wanted`, narrowed to what the CPU has;
 // gives the level in use then.
@@ -57,34 +85,15 @@ bool IsKernelSetting(const char* value);
 constexpr const char* kKernelSettings = "reference, plain, sse2, avx2, avx512, auto";
 const char* KernelLevelName(KernelLevel level);
 
-// Every kernel of every level, each defined in the room of the rule it computes.
+// Every kernel of every level, each defined in the room of the rule it
+// computes, in a file named for the kernel and the level.
 namespace kernel {
-void TwistPlain();   // core/random_twist_plain.cpp
-void TwistSse2();    // core/random_twist_sse2.cpp
-void TwistAvx2();    // core/random_twist_avx2.cpp
-void TwistAvx512();  // core/random_twist_avx512.cpp
-std::int64_t TicksPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                        std::int64_t most);
-std::int64_t TicksSse2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                       std::int64_t most);
-std::int64_t TicksAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                       std::int64_t most);
-std::int64_t TicksAvx512(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                         std::int64_t most);
-void StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                   std::int16_t lastRow);  // population/bug_step_plain.cpp
-void StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                  std::int16_t lastRow);  // population/bug_step_sse2.cpp
-void StepBugsAvx2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                  std::int16_t lastRow);  // population/bug_step_avx2.cpp
-void StepBugsAvx512(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                    std::int16_t lastRow);  // population/bug_step_avx512.cpp
-void PlaceOnRoomyScreenPlain(int n, std::int16_t lastColumn, std::int16_t lastRow);  // bacteria/placement_plain.cpp
-void PlaceOnRoomyScreenSse2(int n, std::int16_t lastColumn, std::int16_t lastRow);   // bacteria/placement_sse2.cpp
-int FirstEmptyAttemptPlain(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                           std::uint64_t rows);  // bacteria/attempt_scan_plain.cpp
-int FirstEmptyAttemptAvx2(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                          std::uint64_t rows);  // bacteria/attempt_scan_avx2.cpp
-int FirstEmptyAttemptAvx512(const std::uint32_t* draws, int from, int attempts, std::uint64_t columns,
-                            std::uint64_t rows);  // bacteria/attempt_scan_avx512.cpp
+TwistKernel TwistPlain, TwistSse2, TwistAvx2, TwistAvx512;                 // core/random_twist_*.cpp
+TicksKernel TicksReference;                                                // population/tick.cpp
+TicksKernel TicksPlain, TicksSse2, TicksAvx2, TicksAvx512;                 // population/bug_step_*.cpp
+StepBugsKernel StepBugsReference;                                          // population/tick.cpp
+StepBugsKernel StepBugsPlain, StepBugsSse2, StepBugsAvx2, StepBugsAvx512;  // population/bug_step_*.cpp
+PlaceOnRoomyScreenKernel PlaceOnRoomyScreenPlain, PlaceOnRoomyScreenSse2;  // bacteria/placement_*.cpp
+FirstEmptyAttemptKernel FirstEmptyAttemptPlain, FirstEmptyAttemptAvx2,
+    FirstEmptyAttemptAvx512;  // bacteria/attempt_scan_*.cpp
 }  // namespace kernel

@@ -4,7 +4,7 @@
 // the rules read in that order. The ticks are written once here for every
 // level's ticks kernel, and the bugs' part for the plain level's
 // (population/bug_step_plain.cpp), which gives it one bug's step; the vector
-// levels share population/bug_step_sse2.h. Everything here is local to each
+// levels share population/bug_step_vector.h. Everything here is local to each
 // kernel file that includes it.
 #pragma once
 
@@ -53,16 +53,15 @@ bool AnyDead(const BugTable& table, int count) {
 static_assert((kMaxBugs + 3) / 4 * 4 <= kMaxBugs, "the four slots from any slot of the table lie in it");
 
 // Ticks of the world's fast form around a level's step of the bugs
-// (Stepper(lastColumn, lastRow).Step, set up once for them all): the same
+// (Stepper().Step, set up once for them all): the same
 // draws, pixels and counters as SimulationTickAsRead tick by tick, but the
 // death sweep is made only when a bug may be dead or none is left, and the
 // replenishment only in the ticks whose draw says so (its placement of no
 // bacteria would do nothing). Up to `most` ticks, stopping after one that
 // leaves no bug or counts an extinction; gives the number run.
 template <typename Stepper>
-std::int64_t TicksBy(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                     std::int64_t most) {
-  const Stepper stepper(lastColumn, lastRow);
+std::int64_t TicksBy(BugTable& table, std::uint8_t& count, std::int64_t most) {
+  const Stepper stepper;
   const std::int64_t extinctionsBefore = extinctions;
   // Between two ticks of a stretch only the step changes energies.
   bool mayBeDead = count == 0 || AnyDead(table, count);
@@ -73,7 +72,7 @@ std::int64_t TicksBy(BugTable& table, std::uint8_t& count, std::int16_t lastColu
       RemoveDeadBugs(table, count);
       if (count == 0) break;
     }
-    if (ReplenishesThisTick()) ReplenishBacteria(ReplenishAmount(count), lastColumn, lastRow);
+    if (ReplenishesThisTick()) ReplenishBacteria(ReplenishAmount(count), maxX, maxY);
     // Daughters born in this tick wait for the next one.
     std::uint8_t newCount = count;
     mayBeDead = stepper.Step(table, count, newCount) < 0;
@@ -85,13 +84,14 @@ std::int64_t TicksBy(BugTable& table, std::uint8_t& count, std::int16_t lastColu
 
 // The bugs' part of ticks by one bug's step at a time, BugStep(shared).Of(bug,
 // limits, draws, steps, lastColumn, lastRow); a Shared and a BugStep are made
-// once for all the ticks.
+// once for all the ticks, and the screen's edges kept in registers (a bug's
+// record may be stored to where they lie, for all the compiler knows).
 template <typename BugStep, typename Shared>
 class ScalarStepper {
  public:
-  ScalarStepper(std::int16_t lastColumn, std::int16_t lastRow)
-      : screen_(drawing::CurrentScreen()), steps_(PageStepsOf(screen_)), shared_(screen_, lastColumn, lastRow),
-        step_(shared_), lastColumn_(lastColumn), lastRow_(lastRow) {}
+  ScalarStepper()
+      : screen_(drawing::CurrentScreen()), steps_(PageStepsOf(screen_)), shared_(screen_), step_(shared_),
+        lastColumn_(maxX), lastRow_(maxY) {}
 
   // Slots 1..toProcess; every energy they are left with or'd together.
   std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount) const {

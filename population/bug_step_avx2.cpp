@@ -3,7 +3,7 @@
 #include <immintrin.h>
 
 #include "core/kernels.h"
-#include "population/bug_step_sse2.h"
+#include "population/bug_step_vector.h"
 
 namespace kernel {
 namespace {
@@ -21,12 +21,10 @@ struct Avx2Ops {
 }  // namespace
 }  // namespace kernel
 
-void kernel::StepBugsAvx2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                          std::int16_t lastRow) {
-  StepBugsByLanes<Avx2Ops>(table, toProcess, newCount, lastColumn, lastRow);
+void kernel::StepBugsAvx2(BugTable& table, int toProcess, std::uint8_t& newCount) {
+  StepBugsByLanes<Avx2Ops>(table, toProcess, newCount);
 }
 
-std::int64_t kernel::TicksAvx2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                               std::int64_t most) {
-  return TicksBy<LaneStepper<Avx2Ops>>(table, count, lastColumn, lastRow, most);
+std::int64_t kernel::TicksAvx2(BugTable& table, std::uint8_t& count, std::int64_t most) {
+  return TicksBy<LaneStepper<Avx2Ops>>(table, count, most);
 }

@@ -52,7 +52,7 @@ std::int32_t FeedAndDrawBugAt(Bug& bug, const drawing::SquareScreen& screen, con
 
 struct PlainScreen {
   const drawing::SquareScreen& screen;
-  PlainScreen(const drawing::SquareScreen& s, std::int16_t, std::int16_t) : screen(s) {}
+  explicit PlainScreen(const drawing::SquareScreen& s) : screen(s) {}
 };
 
 struct PlainStep {
@@ -82,12 +82,10 @@ struct PlainStep {
 
 using PlainStepper = kernel::ScalarStepper<kernel::PlainStep, kernel::PlainScreen>;
 
-void kernel::StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                           std::int16_t lastRow) {
-  PlainStepper(lastColumn, lastRow).Step(table, toProcess, newCount);
+void kernel::StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount) {
+  PlainStepper().Step(table, toProcess, newCount);
 }
 
-std::int64_t kernel::TicksPlain(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                                std::int64_t most) {
-  return TicksBy<PlainStepper>(table, count, lastColumn, lastRow, most);
+std::int64_t kernel::TicksPlain(BugTable& table, std::uint8_t& count, std::int64_t most) {
+  return TicksBy<PlainStepper>(table, count, most);
 }

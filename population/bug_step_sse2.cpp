@@ -1,24 +1,12 @@
 // The bug step kernel at the sse2 level: the vector levels' step with the
 // turn by five compares.
 #include "core/kernels.h"
-#include "population/bug_step_sse2.h"
+#include "population/bug_step_vector.h"
 
-namespace kernel {
-namespace {
-
-struct Sse2Ops {
-  static int Turn(const TurnLimits& limits, std::uint32_t draw) { return TurnOf(limits, draw); }
-};
-
-}  // namespace
-}  // namespace kernel
-
-void kernel::StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                          std::int16_t lastRow) {
-  StepBugsByLanes<Sse2Ops>(table, toProcess, newCount, lastColumn, lastRow);
+void kernel::StepBugsSse2(BugTable& table, int toProcess, std::uint8_t& newCount) {
+  StepBugsByLanes<ScalarTurnOps>(table, toProcess, newCount);
 }
 
-std::int64_t kernel::TicksSse2(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow,
-                               std::int64_t most) {
-  return TicksBy<LaneStepper<Sse2Ops>>(table, count, lastColumn, lastRow, most);
+std::int64_t kernel::TicksSse2(BugTable& table, std::uint8_t& count, std::int64_t most) {
+  return TicksBy<LaneStepper<ScalarTurnOps>>(table, count, most);
 }

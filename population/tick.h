@@ -8,9 +8,12 @@
 // What every processed bug burns and how much it ages in every tick.
 constexpr std::int16_t kMetabolism = 1, kAgeing = 1;
 
-// The dead go, bacteria come, every live bug moves, eats, burns, ages and
-// perhaps splits; count comes back as the number of live bugs. By the kernels
-// of the level in use (core/kernels.h); at the reference level, as read.
+// The dead go, bacteria come, every live bug moves (wrapping at the edges
+// lastColumn and lastRow), eats, burns, ages and perhaps splits; count comes
+// back as the number of live bugs. By the kernels of the level in use
+// (core/kernels.h), whose reference level runs the tick as read. The kernels
+// read the edges off the page they draw on, the screen's (maxX and maxY, what
+// the run passes): other edges, which only a test gives, run the tick as read.
 void SimulationTick(BugTable& table, std::uint8_t& count, std::int16_t lastColumn, std::int16_t lastRow);
 // Up to `most` ticks in one call, each as SimulationTick; stops after a tick
 // that leaves no bug or counts an extinction. Gives the number run.

@@ -45,15 +45,13 @@ TEST_P(AttemptScan, FindsTheFirstEmptySpotOfTheRuleOverThePageItsMapAndItsBands)
       if (trial % 11 == 0) draws[3 * (trial % 200)] = draws[3 * (trial % 200) + 1] = 0xFFFFFFFFu;
       const int attempts = 1 + trial % (random_source::kBlockWords / 3);
       const int expected = FirstEmptyByTheRule(draws, attempts);
-      for (const char* aid : {"none", "map", "bands"}) {
-        if (aid[0] == 'm') MapEmptySquares();
-        if (aid[0] == 'b') {
+      for (const SpotMap map : {SpotMap::kNone, SpotMap::kEmptySquares, SpotMap::kFewSpotBands}) {
+        if (map == SpotMap::kEmptySquares) MapEmptySquares();
+        if (map == SpotMap::kFewSpotBands) {
           ASSERT_TRUE(MarkFewEmptySpots());
         }
-        ASSERT_EQ(FirstEmptyAttempt(draws, attempts, maxX, maxY), expected)
-            << "adapter " << adapter << ", trial " << trial << ", " << aid;
-        ForgetEmptySquares();
-        ForgetFewEmptySpots();
+        ASSERT_EQ(FirstEmptyAttempt(draws, attempts, map), expected)
+            << "adapter " << adapter << ", trial " << trial << ", map " << static_cast<int>(map);
       }
     }
   }
@@ -80,14 +78,18 @@ TEST_P(AttemptScan, TheBandsFollowTheSpotsThatPlacementFills) {
   aimAt(0, 100, 200);
   aimAt(9, 101, 201);
   aimAt(12, maxX, maxY);
-  EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 0);
+  constexpr SpotMap kBands = SpotMap::kFewSpotBands;
+  EXPECT_EQ(FirstEmptyAttempt(draws, 16, kBands), 0);
   PutPixel(100, 200, foodColor);
   EmptySpotFilled(100, 200);
-  EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 9) << "the band still holds a spot";
+  EXPECT_EQ(FirstEmptyAttempt(draws, 16, kBands), 9) << "the band still holds a spot";
   PutPixel(101, 201, foodColor);
   EmptySpotFilled(101, 201);
-  EXPECT_EQ(FirstEmptyAttempt(draws, 16, maxX, maxY), 12);
-  ForgetFewEmptySpots();
+  EXPECT_EQ(FirstEmptyAttempt(draws, 16, kBands), 12);
+  // The bands are the caller's to go by: a search told of none reads the page,
+  // spots emptied since the bands were marked included.
+  PutPixel(100, 200, 0);
+  EXPECT_EQ(FirstEmptyAttempt(draws, 16, SpotMap::kNone), 0);
   for (const auto& s : spots) PutPixel(s[0], s[1], 0);
   // One spot more than the bands are for.
   for (int i = 0; i < kFewEmptySpots; ++i) PutPixel(static_cast<std::int16_t>(i % 600), static_cast<std::int16_t>(10 + i / 600), 0);

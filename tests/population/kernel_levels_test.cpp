@@ -178,7 +178,7 @@ TEST_P(BugStepAtLevel, StepsEveryBugAsTheRulesRead) {
       ASSERT_TRUE(LoadRandomState(random));
       totalFissions = fissions;
       std::uint8_t fastCount = static_cast<std::uint8_t>(count);
-      kernels.stepBugs(bugs, count, fastCount, maxX, maxY);
+      kernels.stepBugs(bugs, count, fastCount);
       population = fastCount;
       ASSERT_TRUE(SameWorld(CaptureWorld(), plain)) << "trial " << trial << ", " << count << " bugs";
     }

@@ -34,7 +34,9 @@ FLOOR = {folder: level for level, floor in enumerate(FLOORS) for folder in floor
 PRODUCT = [folder for floor in FLOORS for folder in floor]
 # Folders of the tree that hold no product code, which no floor may include.
 NOT_PRODUCT = ["tests", "tools", "docs", "man", "packaging", "scripts", "cmake"]
-KERNEL_FILE = re.compile(r"_(sse2|avx2|avx512)\.(cpp|h)$")
+# Kernel files: named for their level, or for all the vector levels, whose
+# kernels alone include what they share (population/bug_step_vector.h).
+KERNEL_FILE = re.compile(r"_(sse2|avx2|avx512|vector)\.(cpp|h)$")
 KERNEL_CHOICE = "core/kernels.cpp"
 INTRINSIC = re.compile(
     r"\b_mm(256|512)?_\w+|\b__m(128|256|512)[id]?\b|__builtin_ia32_|__builtin_cpu_supports|"

@@ -1,9 +1,11 @@
-// The bug step written once for the vector levels (population/bug_step_*.cpp),
-// which give it their turn (Ops::Turn): both of a bug's squares read before
-// the erase writes, each into one vector, counted there and written back from
-// it a word a row; the bug's column and row moved, checked against the edges
-// and made into its square's page offset two at a time, in one vector too.
-// Included only by the bug step kernels of the vector levels.
+// The bug step written once for the vector levels sse2, avx2 and avx512
+// (population/bug_step_*.cpp), in 16-byte vectors, which each level's flags
+// compile in its own encoding; each gives it its turn (Ops::Turn): both of a
+// bug's squares read before the erase writes, each into one vector, counted
+// there and written back from it a word a row; the bug's column and row
+// moved, checked against the edges and made into its square's page offset
+// two at a time, in one vector too. Included only by the bug step kernels of
+// the vector levels.
 #pragma once
 
 #include <emmintrin.h>
@@ -48,12 +50,12 @@ struct NextSquare {
   __m128i keep;
 };
 
-// Across an edge, as the rule wraps it. The new square lies far from the old
-// one on the page, but a pixel beside one of its rows may be a pixel of the
-// old square across the end of a row.
-[[gnu::noinline]] NextSquare WrapAcross(Bug& bug, int heading, const drawing::SquareScreen& screen,
-                                        std::int16_t lastColumn, std::int16_t lastRow) {
-  const std::int16_t x = bug.x, y = bug.y;
+// Across an edge (the screen's largest column and row, maxX and maxY), as the
+// rule wraps it. The new square lies far from the old one on the page, but a
+// pixel beside one of its rows may be a pixel of the old square across the
+// end of a row.
+[[gnu::noinline]] NextSquare WrapAcross(Bug& bug, int heading, const drawing::SquareScreen& screen) {
+  const std::int16_t x = bug.x, y = bug.y, lastColumn = maxX, lastRow = maxY;
   const surface::Pixel* body = drawing::SquareOf(screen, bug);
   auto nx = static_cast<std::int16_t>(x + movement::kSteps[heading].dx);
   auto ny = static_cast<std::int16_t>(y + movement::kSteps[heading].dy);
@@ -155,10 +157,10 @@ std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_
 
 LaneScreen sharedScreen;
 
-const LaneScreen& SharedScreen(std::int16_t lastColumn, std::int16_t lastRow) {
-  if (sharedScreen.cells != ActivePage().cells || sharedScreen.shape != ShapeOf(lastColumn, lastRow, foodColor, bugColor))
+const LaneScreen& SharedScreen() {
+  if (sharedScreen.cells != ActivePage().cells || sharedScreen.shape != ShapeOf(maxX, maxY, foodColor, bugColor))
       [[unlikely]]
-    Make(sharedScreen, drawing::CurrentScreen(), lastColumn, lastRow);
+    Make(sharedScreen, drawing::CurrentScreen(), maxX, maxY);
   return sharedScreen;
 }
 
@@ -168,9 +170,7 @@ const LaneScreen& SharedScreen(std::int16_t lastColumn, std::int16_t lastRow) {
 template <typename Ops>
 class LaneStepper {
  public:
-  LaneStepper(std::int16_t lastColumn, std::int16_t lastRow)
-      : shared_(SharedScreen(lastColumn, lastRow)), paint_(shared_.screen.bug), lastColumn_(lastColumn),
-        lastRow_(lastRow) {}
+  LaneStepper() : shared_(SharedScreen()), paint_(shared_.screen.bug) {}
 
   // Slots 1..toProcess, as StepBugsAsRead steps them; every energy they are
   // left with or'd together (below 0 when one of them is). Inlined into each
@@ -180,7 +180,6 @@ class LaneStepper {
  private:
   const LaneScreen& shared_;
   const WordPaint paint_;
-  const std::int16_t lastColumn_, lastRow_;
 };
 
 template <typename Ops>
@@ -191,7 +190,6 @@ template <typename Ops>
   surface::Pixel* const origin = shared_.origin;
   const __m128i offsetWeights = shared_.offsetWeights, lastInside = shared_.lastInside, one = shared_.one;
   const HeadingStep* const steps = shared_.steps;
-  const std::int16_t lastColumn = lastColumn_, lastRow = lastRow_;
   // The page's empty count and the generator's position stay in locals while
   // the bugs paint, as their rules allow: no bacterium is placed until the next
   // tick, and a fission's draws get the position back.
@@ -224,7 +222,7 @@ template <typename Ops>
       next.under = _mm_and_si128(next.words, step.outsideLeft);
       next.keep = step.keepBeside;
     } else {
-      next = WrapAcross(*bug, heading, screen, lastColumn, lastRow);
+      next = WrapAcross(*bug, heading, screen);
     }
     std::int16_t energy = bug->energy;
     if (drawing::FeedsPixelByPixel(energy)) [[unlikely]] {
@@ -256,11 +254,17 @@ template <typename Ops>
   return energies;
 }
 
+// The turn in scalar code, by the draw's compare with each of the slot's
+// limits (TurnOf): the sse2 level's, which has no unsigned compare of lanes,
+// and the avx512 level's (population/bug_step_avx512.cpp says why).
+struct ScalarTurnOps {
+  static int Turn(const TurnLimits& limits, std::uint32_t draw) { return TurnOf(limits, draw); }
+};
+
 // The step kernel of a vector level: one tick's bugs.
 template <typename Ops>
-void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount, std::int16_t lastColumn,
-                     std::int16_t lastRow) {
-  LaneStepper<Ops>(lastColumn, lastRow).Step(table, toProcess, newCount);
+void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount) {
+  LaneStepper<Ops>().Step(table, toProcess, newCount);
 }
 
 }  // namespace
