@@ -1,4 +1,5 @@
 // vantrel-lab's entry point.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "lab/progress_line.h"
 #include "lab/row_file.h"
 #include "lab/save_series.h"
+#include "lab/stop_condition.h"
 #include "lab/stop_signals.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -109,6 +111,15 @@ bool WriteRow(RowFile& csv, long long tick, std::string& message) {
   return csv.Append(row, FormatCsvRow(tick, row), message);
 }
 
+// Without a summary to carry it, how --until ended the run is told on stderr.
+void TellStop(const LabOptions& options, const RunStop& stop, long long lastTick) {
+  if (stop.stopped)
+    std::fprintf(stderr, "vantrel-lab: --until %s: held at tick %lld\n", options.until.text.c_str(), stop.tick);
+  else
+    std::fprintf(stderr, "vantrel-lab: --until %s: did not hold by tick %lld: the run is censored\n",
+                 options.until.text.c_str(), lastTick);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +141,7 @@ int main(int argc, char** argv) {
   if (!CheckKernelSetting(message)) return Fail(message, 1);
   // The header alone lets a sweep write its CSV's first line and check its flags.
   if (options.summaryHeader && !options.summary)
-    return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
+    return WriteSummaryHeader(stdout, options) ? 0 : FailOutput("--summary-header");
   if (!CheckOutputs(options, message)) return Fail(message, 2);
   KeepRunFiles(options);
   LabRun from;
@@ -159,6 +170,15 @@ int main(int argc, char** argv) {
   if (options.saveEvery > 0 && start % options.saveEvery == 0 &&
       !saves.Save(SnapshotOf(options, start, from.firstExtinctionTick), message))
     return Fail("--save-every: " + message, 1);
+  // --until, looked at every so many ticks of the world: at the start, then along the run.
+  RunStop stop;
+  const long long checkEvery = options.UntilInterval();
+  const auto checkUntil = [&](long long t) {
+    if (options.until.Given() && !stop.stopped && t % checkEvery == 0 && StopConditionHolds(options.until))
+      stop = {true, t};
+    return !stop.stopped;
+  };
+  const long long ticks = checkUntil(start) ? options.ticks : 0;
   bool csvFailed = false, framesFailed = false, savesFailed = false;
   // The first extinction as the run goes, for the world files saved along it.
   const std::int64_t extinctionsBefore = extinctions;
@@ -171,28 +191,38 @@ int main(int argc, char** argv) {
     if (options.saveEvery > 0 && t % options.saveEvery == 0 && !csvFailed && !framesFailed &&
         !saves.Save(SnapshotOf(options, t, firstExtinction), message))
       savesFailed = true;
-    return !csvFailed && !framesFailed && !savesFailed && StopSignal() == 0;
+    const bool goOn = checkUntil(t);
+    return goOn && !csvFailed && !framesFailed && !savesFailed && StopSignal() == 0;
   };
   // A run that writes nothing along the way runs stretches of ticks in one
   // call each, and looks for a stop signal between them: a tiny world's tick
   // is short enough for a call a tick to show.
   const auto noStop = [] { return StopSignal() == 0; };
+  const auto untilStop = [&](long long t) { return checkUntil(t) && StopSignal() == 0; };
   const bool writes = csv.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
   // The progress line on a terminal, looked at between stretches of ticks.
-  ProgressLine progress(stderr, !options.quiet, start, options.ticks);
+  ProgressLine progress(stderr, !options.quiet, start, ticks);
   const auto look = [&progress](long long t) { return progress.Look(t); };
+  // With --until, every stretch ends at a tick it is checked at.
+  const auto untilLook = [&](long long t) {
+    return std::min(progress.Shown() ? static_cast<long long>(progress.Look(t)) : t + kStretchTicks,
+                    (t / checkEvery + 1) * checkEvery);
+  };
   const auto run = [&] {
     if (writes)
-      return progress.Shown() ? RunLabTicks(from, options.ticks, writeAlong, look)
-                              : RunLabTicks(from, options.ticks, writeAlong);
-    return progress.Shown() ? RunLabStretches(from, options.ticks, noStop, look)
-                            : RunLabStretches(from, options.ticks, noStop);
+      return progress.Shown() ? RunLabTicks(from, ticks, writeAlong, look) : RunLabTicks(from, ticks, writeAlong);
+    if (options.until.Given()) return RunLabStretches(from, ticks, untilStop, untilLook);
+    return progress.Shown() ? RunLabStretches(from, ticks, noStop, look) : RunLabStretches(from, ticks, noStop);
   }();
   progress.Clear();
-  // A world that died out between two rows ends its series with a row of the
-  // tick it stopped at, so that a chart of it reaches its end.
-  if (csv.IsOpen() && !csvFailed && population == 0 && run.ticksRun != start && run.ticksRun % options.every != 0 &&
-      !WriteRow(csv, run.ticksRun, message))
+  // The tick a --restart world died out at is looked at too, as its CSV's last row.
+  if (options.until.Given() && !stop.stopped && population == 0 && StopConditionHolds(options.until))
+    stop = {true, run.ticksRun};
+  // A world that died out between two rows, or stopped by --until there, ends
+  // its series with a row of the tick it stopped at, so that a chart of it
+  // reaches its end.
+  if (csv.IsOpen() && !csvFailed && (population == 0 || stop.stopped) && run.ticksRun != start &&
+      run.ticksRun % options.every != 0 && !WriteRow(csv, run.ticksRun, message))
     csvFailed = true;
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
@@ -202,9 +232,10 @@ int main(int argc, char** argv) {
     return Fail("--save: " + message, 1);
   if (options.dump && !WriteDump(stdout, run.ticksRun)) return FailOutput("--dump");
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
-  if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout)) ||
-                          !WriteSummaryLine(stdout, options, run)))
+  if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout, options)) ||
+                          !WriteSummaryLine(stdout, options, run, stop)))
     return FailOutput("--summary");
+  if (options.until.Given() && !options.summary) TellStop(options, stop, run.ticksRun);
   // Stopped by a signal: everything is written, and the status says how it ended.
   return StopSignal() != 0 ? 128 + StopSignal() : 0;
 }

@@ -30,6 +30,13 @@ inline bool Tick(LabRun& run, long long t, std::int64_t extinctionsBefore, OnTic
   }
   return population != 0;
 }
+
+// keepGoing() or keepGoing(t), t the last tick run.
+template <typename KeepGoing>
+inline bool GoOn(KeepGoing& keepGoing, long long t) {
+  if constexpr (std::is_invocable_v<KeepGoing&, long long>) return keepGoing(t);
+  else return keepGoing();
+}
 }  // namespace lab_run
 
 // Runs up to `ticks` ticks of the world as `from` left it, stopping after one
@@ -59,8 +66,8 @@ LabRun RunLabTicks(LabRun from, long long ticks, OnTick onTick) {
 }
 
 // Runs up to `ticks` ticks as RunLabTicks does, but a stretch of them at a
-// time in one call of the kernels, asking keepGoing() after each stretch
-// (false stops the run there) and, before the first and between stretches,
+// time in one call of the kernels, asking keepGoing() (or keepGoing(t) with
+// the last tick run) after each stretch (false stops the run there) and, before the first and between stretches,
 // look(t) as above for the last tick of the next one. For a run that reports
 // nothing along the way: a stop asked in a stretch comes after it, at most
 // kStretchTicks ticks later.
@@ -80,7 +87,7 @@ LabRun RunLabStretches(LabRun from, long long ticks, KeepGoing keepGoing, Look l
     t += SimulationTicks(bugs, population, maxX, maxY, most);
     run.ticksRun = t;
     if (run.firstExtinctionTick == 0 && extinctions != extinctionsBefore) run.firstExtinctionTick = t;
-    if (population == 0 || !keepGoing()) break;
+    if (population == 0 || !lab_run::GoOn(keepGoing, t)) break;
   }
   return run;
 }
