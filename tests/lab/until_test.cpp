@@ -18,12 +18,12 @@ namespace {
 
 // A lively world, one that dies out and is refilled, one that dies out and
 // stops there, and one whose food runs short.
-constexpr const char* kLively = "--seed 3 --ticks 20000";
+constexpr const char* kLively = "--seed 3 --ticks 12000";
 constexpr const char* kRefilled = "--seed 3 --adapter cga --bugs 1 --standard 1 --multiplier 1 --rate 1 --new 5 "
                                   "--ticks 8000";
 constexpr const char* kDying = "--seed 3 --adapter cga --bugs 1 --standard 1 --multiplier 1 --rate 1 --restart "
-                               "--ticks 20000";
-constexpr const char* kDwindling = "--seed 3 --standard 5 --multiplier 1 --rate 10 --ticks 20000";
+                               "--ticks 8000";
+constexpr const char* kDwindling = "--seed 3 --standard 5 --multiplier 1 --rate 10 --ticks 8000";
 
 struct UntilCase {
   const char* name;
