@@ -56,7 +56,7 @@ check "each row is the lab's line with --until" same "$(rows "$out")" "$(for see
 check "each run's series ends where it stopped" same \
   "$(awk -F, 'NR > 1 { last[$1] = $11 } END { for (s in last) print s, last[s] }' "$out.series.csv" | sort)" \
   "$(awk -F, 'NR > 1 { print $1, $NF }' "$out" | sort)"
-check "the replay quotes the condition" same "$(sed -n 2p "$out.series.csv" | cut -d, -f10)" \
+check "the replay quotes the condition" same "$(awk -F, '$1 == 1 { print $10; exit }' "$out.series.csv")" \
   "vantrel-lab --seed 1 --ticks 20000 --every 1000 --until 'population >= 60' --until-every 1"
 check "the record keeps the options" same "$(tail -n 3 "$out.sweep")" \
   $'every=1000\nuntil=population >= 60\nuntil-every=1'
