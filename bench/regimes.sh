@@ -5,19 +5,22 @@
 # line the other does not know yet). Prints each regime's median of old/new time ratios
 # and the new build's ticks per second (median).
 #
-# Usage: bench/regimes.sh [--levels LIST] [--cpu N] OLD_LAB NEW_LAB [ROUNDS] [REGIME...]
+# Usage: bench/regimes.sh [--levels LIST] [--cpu N] [--new-flags FLAGS] OLD_LAB NEW_LAB [ROUNDS] [REGIME...]
 #
 # --levels LIST runs every regime at each level of code in LIST (comma
 # separated VANTREL_CPU values; "default" leaves the choice to the lab), a row
 # a level; without it, at whatever VANTREL_CPU says. NEW=OLD in LIST runs the
 # old build at another level: sse2=plain for a build that had no sse2. --cpu N
 # pins every run to processor N, so that both builds share one core.
+# --new-flags FLAGS gives the new build these lab flags too, words split at
+# blanks: --new-flags "--until generation>=32767" times a stop condition
+# that no regime meets, checked every --every ticks, against no condition.
 set -euo pipefail
 usage() {
-  echo "usage: $0 [--levels LIST] [--cpu N] OLD_LAB NEW_LAB [ROUNDS] [REGIME...]" >&2
+  echo "usage: $0 [--levels LIST] [--cpu N] [--new-flags FLAGS] OLD_LAB NEW_LAB [ROUNDS] [REGIME...]" >&2
   exit 2
 }
-levels=(env) pin=()
+levels=(env) pin=() new_flags=()
 while [ $# -gt 0 ]; do
   case $1 in
     --levels)
@@ -38,6 +41,10 @@ while [ $# -gt 0 ]; do
       case $2 in '' | *[!0-9]*) echo "$0: --cpu: '$2' is not a processor number" >&2; exit 2 ;; esac
       command -v taskset >/dev/null || { echo "$0: --cpu needs taskset (util-linux)" >&2; exit 2; }
       pin=(taskset -c "$2")
+      shift 2 ;;
+    --new-flags)
+      [ $# -ge 2 ] || usage
+      read -r -a new_flags <<<"$2"
       shift 2 ;;
     --) shift; break ;;
     -*) echo "$0: unknown flag '$1'" >&2; usage ;;
@@ -100,7 +107,7 @@ for entry in "${regimes[@]}"; do
       # shellcheck disable=SC2086
       o=$(timed "$oldLevel" "$tmp/old" "$old" $flags)
       # shellcheck disable=SC2086
-      n=$(timed "$level" "$tmp/new" "$new" $flags)
+      n=$(timed "$level" "$tmp/new" "$new" $flags "${new_flags[@]}")
       if ! cmp -s <(shared "$tmp/old" "$tmp/new") <(shared "$tmp/new" "$tmp/old"); then
         echo "$name ($pair): the two builds' dumps differ" >&2
         diff <(shared "$tmp/old" "$tmp/new") <(shared "$tmp/new" "$tmp/old") | head -n 10 >&2

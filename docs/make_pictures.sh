@@ -2,14 +2,20 @@
 # Makes the README's pictures anew from seeded runs, so that they show what the
 # programs show today: docs/panel.png and docs/panel-charts.png (the window
 # and its control panel, worked with the mouse on a private Xvfb),
-# docs/run-chart.png (tools/plot of a lab run) and web/screenshot.png (the web
+# docs/run-chart.png (tools/plot of a lab run), docs/ensemble-bands.png,
+# docs/ensemble-survival.png and docs/phase-diagram.png (the README's
+# experiment: two sweeps and their charts) and web/screenshot.png (the web
 # edition and its panel in headless chromium). Needs a build with the window
 # (default build-test; its web edition for the last), Xvfb, xdotool,
-# ImageMagick, python3-matplotlib and chromium (scripts/deps test installs them).
-# Usage: docs/make_pictures.sh [BUILD_DIR]
+# ImageMagick, GNU parallel, python3-matplotlib and chromium (scripts/deps test
+# installs them). PICTURES, a list of run-chart, ensemble and window (the
+# panel and the web edition), makes only those.
+# Usage: docs/make_pictures.sh [BUILD_DIR [PICTURES]]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$source/build-test}" && pwd)
+pictures=,${2:-run-chart,ensemble,window},
+wanted() { [[ $pictures == *,$1,* ]]; }
 lab=$build/vantrel-lab
 work=$(mktemp -d)
 xvfb=
@@ -23,15 +29,30 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "make_pictures: $*" >&2; exit 1; }
-for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert python3; do
+for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert python3 parallel; do
   command -v "$tool" >/dev/null || fail "missing $tool (scripts/deps test installs it)"
 done
 [ -x "$build/vantrel" ] || fail "no vantrel in $build"
 
 # ---- The run chart: the lab's CSV of seed 3, drawn by tools/plot.
-"$lab" --seed 3 --rate 100 --ticks 200000 --every 200 --csv "$work/run.csv"
-"$source/tools/plot" "$work/run.csv" -o "$source/docs/run-chart.png"
-echo "docs/run-chart.png"
+if wanted run-chart; then
+  "$lab" --seed 3 --rate 100 --ticks 200000 --every 200 --csv "$work/run.csv"
+  "$source/tools/plot" "$work/run.csv" -o "$source/docs/run-chart.png"
+  echo "docs/run-chart.png"
+fi
+
+# ---- The README's experiment: the same sweeps and charts as its commands.
+if wanted ensemble; then
+  "$source/tools/sweep" --seeds 1-20 --rate 10,50,100 --ticks 150000 --every 1000 --until 'turn0>=0.9' --lab "$lab" \
+    --out "$work/straight.csv"
+  "$source/tools/plot" "$work/straight.csv.series.csv" -o "$source/docs/ensemble-bands.png"
+  "$source/tools/plot" "$work/straight.csv" --kind survival -o "$source/docs/ensemble-survival.png"
+  "$source/tools/sweep" --seeds 1-20 --rate 5,10,20,50,100 --multiplier 1,2,5,10 --standard 3 --bugs 5 --restart \
+    --ticks 20000 --lab "$lab" --out "$work/phase.csv"
+  "$source/tools/plot" "$work/phase.csv" --by multiplier --by2 rate --value extinct -o "$source/docs/phase-diagram.png"
+  echo "docs/ensemble-bands.png docs/ensemble-survival.png docs/phase-diagram.png"
+fi
+wanted window || exit 0
 
 # ---- The panel: seed 3, answers 20 50 10 100 n 20, run at full speed past tick
 # 30,000, taken back along the timeline to tick 4,000, a bug inspected.

@@ -1,4 +1,5 @@
 // vantrel-lab's entry point.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "lab/progress_line.h"
 #include "lab/row_file.h"
 #include "lab/save_series.h"
+#include "lab/stop_condition.h"
 #include "lab/stop_signals.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -122,6 +124,15 @@ bool WriteRow(RowFile& csv, long long tick, std::string& message) {
   return csv.Append(row, FormatCsvRow(tick, row), message);
 }
 
+// Without a summary to carry it, how --until ended the run is told on stderr.
+void TellStop(const LabOptions& options, const RunStop& stop, long long lastTick) {
+  if (stop.stopped)
+    std::fprintf(stderr, "vantrel-lab: --until %s: held at tick %lld\n", options.until.text.c_str(), stop.tick);
+  else
+    std::fprintf(stderr, "vantrel-lab: --until %s: did not hold by tick %lld: the run is censored\n",
+                 options.until.text.c_str(), lastTick);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +154,7 @@ int main(int argc, char** argv) {
   if (!CheckKernelSetting(message)) return Fail(message, 1);
   // The header alone lets a sweep write its CSV's first line and check its flags.
   if (options.summaryHeader && !options.summary)
-    return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
+    return WriteSummaryHeader(stdout, options) ? 0 : FailOutput("--summary-header");
   if (!CheckOutputs(options, message)) return Fail(message, 2);
   KeepRunFiles(options);
   // On before the world starts, so that its first bugs are born into the record.
@@ -179,6 +190,15 @@ int main(int argc, char** argv) {
   SaveSeries saves(options.saveDir);
   if (options.saveEvery > 0 && start % options.saveEvery == 0 && !saves.Save(run, message))
     return Fail("--save-every: " + message, 1);
+  // --until, looked at every so many ticks of the world: at the start, then along the run.
+  RunStop stop;
+  const long long checkEvery = options.UntilInterval();
+  const auto checkUntil = [&](long long t) {
+    if (options.until.Given() && !stop.stopped && t % checkEvery == 0 && StopConditionHolds(options.until))
+      stop = {true, t};
+    return !stop.stopped;
+  };
+  const long long toRun = checkUntil(start) ? ticks : 0;
   bool csvFailed = false, lineageFailed = false, framesFailed = false, savesFailed = false;
   // The world files saved along the run are of its record as it stands.
   const auto writeAlong = [&](long long t) {
@@ -189,26 +209,38 @@ int main(int argc, char** argv) {
     if (options.saveEvery > 0 && t % options.saveEvery == 0 && !csvFailed && !lineageFailed && !framesFailed &&
         !saves.Save(run, message))
       savesFailed = true;
-    return !csvFailed && !lineageFailed && !framesFailed && !savesFailed && StopSignal() == 0;
+    const bool goOn = checkUntil(t);
+    return goOn && !csvFailed && !lineageFailed && !framesFailed && !savesFailed && StopSignal() == 0;
   };
   // A run that writes nothing along the way runs stretches of ticks in one
   // call each, and looks for a stop signal between them: a tiny world's tick
   // is short enough for a call a tick to show.
   const auto noStop = [] { return StopSignal() == 0; };
+  const auto untilStop = [&](long long t) { return checkUntil(t) && StopSignal() == 0; };
   const bool writes = csv.IsOpen() || lineageFile.IsOpen() || options.pngEvery > 0 || options.saveEvery > 0;
   // The progress line on a terminal, looked at between stretches of ticks.
-  ProgressLine progress(stderr, !options.quiet, start, ticks);
+  ProgressLine progress(stderr, !options.quiet, start, toRun);
   const auto look = [&progress](long long t) { return progress.Look(t); };
-  if (writes && progress.Shown()) RunLabTicks(run, ticks, writeAlong, look);
-  else if (writes) RunLabTicks(run, ticks, writeAlong);
-  else if (progress.Shown()) RunLabStretches(run, ticks, noStop, look);
-  else RunLabStretches(run, ticks, noStop);
+  // With --until, every stretch ends at a tick it is checked at.
+  const auto untilLook = [&](long long t) {
+    return std::min(progress.Shown() ? static_cast<long long>(progress.Look(t)) : t + kStretchTicks,
+                    (t / checkEvery + 1) * checkEvery);
+  };
+  if (writes && progress.Shown()) RunLabTicks(run, toRun, writeAlong, look);
+  else if (writes) RunLabTicks(run, toRun, writeAlong);
+  else if (options.until.Given()) RunLabStretches(run, toRun, untilStop, untilLook);
+  else if (progress.Shown()) RunLabStretches(run, toRun, noStop, look);
+  else RunLabStretches(run, toRun, noStop);
   const auto ticksRun = static_cast<long long>(run.tick);
   progress.Clear();
-  // A world that died out between two rows ends its series with a row of the
-  // tick it stopped at, so that a chart of it reaches its end.
-  if (csv.IsOpen() && !csvFailed && population == 0 && ticksRun != start && ticksRun % options.every != 0 &&
-      !WriteRow(csv, ticksRun, message))
+  // The tick a --restart world died out at is looked at too, as its CSV's last row.
+  if (options.until.Given() && !stop.stopped && population == 0 && StopConditionHolds(options.until))
+    stop = {true, ticksRun};
+  // A world that died out between two rows, or stopped by --until there, ends
+  // its series with a row of the tick it stopped at, so that a chart of it
+  // reaches its end.
+  if (csv.IsOpen() && !csvFailed && (population == 0 || stop.stopped) && ticksRun != start &&
+      ticksRun % options.every != 0 && !WriteRow(csv, ticksRun, message))
     csvFailed = true;
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (lineageFailed || (lineageFile.IsOpen() && !lineageFile.Close(message))) return Fail("--lineage: " + message, 1);
@@ -218,9 +250,10 @@ int main(int argc, char** argv) {
     return Fail("--save: " + message, 1);
   if (options.dump && !WriteDump(stdout, ticksRun)) return FailOutput("--dump");
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
-  if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout)) ||
-                          !WriteSummaryLine(stdout, options, start, run)))
+  if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout, options)) ||
+                          !WriteSummaryLine(stdout, options, start, run, stop)))
     return FailOutput("--summary");
+  if (options.until.Given() && !options.summary) TellStop(options, stop, ticksRun);
   // Stopped by a signal: everything is written, and the status says how it ended.
   return StopSignal() != 0 ? 128 + StopSignal() : 0;
 }

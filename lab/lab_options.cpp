@@ -29,6 +29,7 @@ constexpr Range kTicks{"--ticks", 0, 1000000000000LL};
 constexpr Range kEvery{"--every", 1, 1000000000000LL};
 constexpr Range kPngEvery{"--png-every", 1, 1000000000000LL};
 constexpr Range kSaveEvery{"--save-every", 1, 1000000000000LL};
+constexpr Range kUntilEvery{"--until-every", 1, 1000000000000LL};
 // A new world's run always ends within what a world counts; a loaded one's is
 // checked against the tick it starts from.
 static_assert(static_cast<std::uint64_t>(kTicks.hi) <= kLastWorldTick);
@@ -125,6 +126,11 @@ void NoteBranch(const WorldParameter& parameter, const WorldParameters& world, S
   else if (parameter.number == &WorldParameters::newCount) branch.newCount = world.newCount;
 }
 
+bool ParseUntil(Parser& p, LabOptions& options, std::string& message) {
+  const char* text = p.Value("--until");
+  return text != nullptr && ParseStopCondition(text, options.until, message);
+}
+
 bool CheckLoad(const LabOptions& options, bool bugsGiven, bool adapterGiven, std::string& message) {
   const char* fixed = options.seedGiven ? "seed" : adapterGiven ? "adapter" : bugsGiven ? "bugs" : nullptr;
   if (options.loadPath.empty() || fixed == nullptr) return true;
@@ -185,6 +191,13 @@ std::string MakeUsage() {
       "                    write the world as DIR/tick-000000000000.world at tick 0,\n"
       "                    then every K ticks; DIR and its parents are created, and\n"
       "                    its numbered files are new files as with --png-every\n"
+      "  --until COND      end the run at the first tick checked (every --every ticks)\n"
+      "                    where COND holds: extinct (a death sweep found every bug\n"
+      "                    dead), population<=N, population>=N, turn0>=P (the mean\n"
+      "                    probability of going ahead, 0..1) or generation>=N; the\n"
+      "                    summary gains stopped (1, or 0 for a run that reached\n"
+      "                    --ticks first: censored) and stop_tick\n"
+      "  --until-every K   check --until every K ticks instead (1: every tick)\n"
       "  --quiet           no progress line (shown on standard error while the run\n"
       "                    lasts, when that is a terminal)\n"
       "  --help            show this text\n"
@@ -194,7 +207,8 @@ std::string MakeUsage() {
       "(the flags; new is empty with --restart), ticks_run, extinct, extinct_tick,\n"
       "extinctions, population,totalFissions,totalDied,currentGeneration,food (at the\n"
       "end), gene1..gene6 (mean genes) and turn0..turn5 (the mean probability of\n"
-      "turning by 0..5 places; both empty when no bug is left).\n"
+      "turning by 0..5 places; both empty when no bug is left); with --until, then\n"
+      "stopped and stop_tick (empty for a censored run).\n"
       "extinct is 1 when a tick's death sweep found every bug dead, extinct_tick is\n"
       "the first such tick (empty when none) and extinctions counts them. With\n"
       "--restart the run stops there; otherwise the sweep refills the world with\n"
@@ -264,6 +278,8 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     else if (flag == "--save") ok = ParseFileName(p, "--save", options.savePath, message);
     else if (flag == "--save-every") ok = ParseSeries(p, kSaveEvery, options.saveEvery, options.saveDir, message);
     else if (flag == "--quiet") options.quiet = true;
+    else if (flag == "--until") ok = ParseUntil(p, options, message);
+    else if (flag == "--until-every") ok = p.Number(kUntilEvery, options.untilEvery);
     else {
       message = flag + ": unknown flag; see --help for the accepted flags";
       return ParseResult::kError;
@@ -275,5 +291,9 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     return ParseResult::kError;
   }
   if (!CheckLoad(options, bugsGiven, adapterGiven, message)) return ParseResult::kError;
+  if (options.untilEvery > 0 && !options.until.Given()) {
+    message = "--until-every: only with --until";
+    return ParseResult::kError;
+  }
   return ParseResult::kRun;
 }

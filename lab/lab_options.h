@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/world_parameters.h"
+#include "lab/stop_condition.h"
 #include "snapshot/snapshot.h"
 
 struct LabOptions {
@@ -28,6 +29,11 @@ struct LabOptions {
   long long saveEvery = 0;  // --save-every K DIR; 0: none
   std::string saveDir;
   bool quiet = false;  // --quiet: no progress line on a terminal
+  StopCondition until;       // --until: the run ends at the first tick checked where it holds
+  long long untilEvery = 0;  // --until-every K: check every K ticks; 0: every --every ticks
+
+  // The interval --until is checked at.
+  long long UntilInterval() const { return untilEvery > 0 ? untilEvery : every; }
 };
 
 enum class ParseResult { kRun, kHelp, kVersion, kError };

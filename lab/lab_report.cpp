@@ -130,17 +130,25 @@ bool WriteCsvRow(std::FILE* out, long long tick) {
   return std::fwrite(row, 1, size, out) == size && Flushed(out);
 }
 
-bool WriteSummaryHeader(std::FILE* out) {
+bool WriteSummaryHeader(std::FILE* out) { return WriteSummaryHeader(out, LabOptions{}); }
+
+bool WriteSummaryHeader(std::FILE* out, const LabOptions& options) {
   std::fputs("seed,adapter,bugs,standard,multiplier,rate,restart,new,ticks,ticks_run,extinct,extinct_tick,"
              "extinctions,population,totalFissions,totalDied,currentGeneration,food,"
-             "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5\n",
+             "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5",
              out);
+  std::fputs(options.until.Given() ? ",stopped,stop_tick\n" : "\n", out);
   return Flushed(out);
 }
 
 // Fixed precision throughout, so that a seeded run's line is the same byte for
 // byte; twelve places keep the six turns summing to 1 well within 1e-9.
 bool WriteSummaryLine(std::FILE* out, const LabOptions& options, long long startTick, const SnapshotRun& run) {
+  return WriteSummaryLine(out, options, startTick, run, RunStop{});
+}
+
+bool WriteSummaryLine(std::FILE* out, const LabOptions& options, long long startTick, const SnapshotRun& run,
+                      const RunStop& stop) {
   const WorldParameters& w = options.world;
   std::string line(1024, '\0');
   RowText text(line.data(), line.size());
@@ -155,6 +163,8 @@ bool WriteSummaryLine(std::FILE* out, const LabOptions& options, long long start
   GeneMeans means;
   const bool alive = MeanGenes(means);
   text.AddMeans(alive, means, ",%.6f", ",%.12f");
+  if (options.until.Given()) text.Add(",%d,", stop.stopped ? 1 : 0);
+  if (stop.stopped) text.Add("%lld", stop.tick);
   text.Add("\n");
   // One write for the line, so that a reader never sees half of it.
   return std::fwrite(line.data(), 1, text.Size(), out) == text.Size() && Flushed(out);

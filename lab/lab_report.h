@@ -9,6 +9,7 @@
 
 #include "lab/lab_options.h"
 #include "snapshot/snapshot.h"
+#include "lab/stop_condition.h"
 
 // Room for the longest CSV row: nineteen numbers of twenty characters at most.
 constexpr std::size_t kCsvRowCapacity = 512;
@@ -22,5 +23,10 @@ bool WriteCsvRow(std::FILE* out, long long tick);
 // One line for the whole run from startTick: its flags, how it ended, the final counters and means.
 bool WriteSummaryHeader(std::FILE* out);
 bool WriteSummaryLine(std::FILE* out, const LabOptions& options, long long startTick, const SnapshotRun& run);
+// The same with --until's two columns after the rest: stopped, and stop_tick
+// (empty for a run that reached its last tick first).
+bool WriteSummaryHeader(std::FILE* out, const LabOptions& options);
+bool WriteSummaryLine(std::FILE* out, const LabOptions& options, long long startTick, const SnapshotRun& run,
+                      const RunStop& stop);
 std::int32_t CountFood();
 std::uint64_t HashPage0();

@@ -23,6 +23,13 @@ inline bool Tick(SnapshotRun& run, OnTick& onTick) {
   }
   return population != 0;
 }
+
+// keepGoing() or keepGoing(t), t the last tick run.
+template <typename KeepGoing>
+inline bool GoOn(KeepGoing& keepGoing, long long t) {
+  if constexpr (std::is_invocable_v<KeepGoing&, long long>) return keepGoing(t);
+  else return keepGoing();
+}
 }  // namespace lab_run
 
 // Runs up to `ticks` ticks of the world as `run` left it, stopping after one
@@ -49,8 +56,8 @@ void RunLabTicks(SnapshotRun& run, long long ticks, OnTick onTick) {
 }
 
 // Runs up to `ticks` ticks as RunLabTicks does, but a stretch of them at a
-// time in one call of the kernels, asking keepGoing() after each stretch
-// (false stops the run there) and, before the first and between stretches,
+// time in one call of the kernels, asking keepGoing() (or keepGoing(t) with
+// the last tick run) after each stretch (false stops the run there) and, before the first and between stretches,
 // look(t) as above for the last tick of the next one. For a run that reports
 // nothing along the way: a stop asked in a stretch comes after it, at most
 // kStretchTicks ticks later.
@@ -62,7 +69,7 @@ void RunLabStretches(SnapshotRun& run, long long ticks, KeepGoing keepGoing, Loo
     const long long lookedTo = std::max(t + 1, static_cast<long long>(look(t)));
     const long long most = std::min({last, lookedTo, t + kStretchTicks}) - t;
     t += AdvanceRun(run, most);
-    if (population == 0 || !keepGoing()) break;
+    if (population == 0 || !lab_run::GoOn(keepGoing, t)) break;
   }
 }
 template <typename KeepGoing>

@@ -36,6 +36,7 @@ NOT_RUN = [
      "runs the interactive program until Esc, or serves the web edition until Ctrl-C"),
     (r"(^|[\s/])build-test(/|\s|$)", "needs the build of ./test (build-test/): a benchmark, minutes long"),
     (r"--sshlogin", "runs on other machines over ssh"),
+    (r"--slurm", "needs a Slurm cluster (tests/tools starts one of its own)"),
 ]
 # Tools a command needs that a test machine may lack: then it is not run.
 OPTIONAL_TOOLS = ["ffmpeg"]

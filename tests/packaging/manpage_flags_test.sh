@@ -14,7 +14,7 @@ help_of() {
   case $1 in
     vantrel) "$bin/vantrel" --help ;;
     vantrel-lab) "$bin/vantrel-lab" --help ;;
-    vantrel-sweep) bash "$src/tools/sweep" --help ;;
+    vantrel-sweep) python3 "$src/tools/sweep" --help ;;
     vantrel-plot) python3 "$src/tools/plot" --help ;;
   esac
 }
