@@ -75,7 +75,7 @@ void SaveWorld() {
   const bool saved = FeedSaveWorldNow(said);
   std::printf(saved ? "world saved: %s\n" : "world not saved: %s\n", said.c_str());
   std::fflush(stdout);
-  Say(saved ? ("saved " + said).c_str() : ("not saved: " + said).c_str(), !saved);
+  Say(saved ? ("saved " + WholePath(said)).c_str() : ("not saved: " + said).c_str(), !saved);
 }
 
 // The whole run at its buckets' width and the recent stretch at its interval:
@@ -84,7 +84,7 @@ void ExportCsv() {
   std::string runName, recentName, message;
   if (FeedExportCsvNow(runName, recentName, message)) {
     std::printf("history written: %s %s\n", runName.c_str(), recentName.c_str());
-    Say(("wrote " + runName + " and " + recentName).c_str(), false);
+    Say(("wrote " + WholePath(runName) + " and " + WholePath(recentName)).c_str(), false);
   } else {
     std::printf("history not written: %s\n", message.c_str());
     Say(("not written: " + message).c_str(), true);

@@ -4,6 +4,7 @@
 
 #include "feed/chart_picture.h"
 #include "feed/panel_feed.h"
+#include "platform/files.h"
 #include "platform/page_png.h"
 
 namespace {
@@ -27,7 +28,7 @@ void FeedScreenshot() {
   std::string message;
   if (WritePagePng(name, 0, message)) {
     std::printf("screenshot: %s\n", name.c_str());
-    FeedSay("screenshot " + name, false);
+    FeedSay("screenshot " + WholePath(name), false);
   } else {
     std::printf("screenshot failed: %s\n", message.c_str());
     FeedSay("no screenshot: " + message, true);
@@ -52,5 +53,5 @@ void FeedChartPictures() {
   const std::string first = NameOf("-population-run.png");
   std::printf("charts written: %s and four more\n", first.c_str());
   std::fflush(stdout);
-  FeedSay("wrote " + first + " and 4 more charts", false);
+  FeedSay("wrote " + WholePath(first) + " and " + std::to_string(kChartKinds - 1) + " more charts", false);
 }
