@@ -1,5 +1,8 @@
 // vantrel-lab's entry point.
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include "lab/row_file.h"
 #include "lab/save_series.h"
 #include "lab/stop_signals.h"
+#include "lab/terminal_line.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"
@@ -28,7 +32,15 @@
 
 namespace {
 
+// One line naming what is wrong, whatever the user's flags, values and file
+// names in it hold: control characters escaped, as the settings show a value.
 int Fail(const std::string& message, int code) {
+  std::fprintf(stderr, "vantrel-lab: %s\n", ShownValue(message).c_str());
+  return code;
+}
+
+// The same for a message that shows its values so already (a setting's).
+int FailShown(const std::string& message, int code) {
   std::fprintf(stderr, "vantrel-lab: %s\n", message.c_str());
   return code;
 }
@@ -133,7 +145,7 @@ int main(int argc, char** argv) {
     case ParseResult::kRun: break;
   }
   // A typing error must not go unseen; said and ended as vantrel says and ends it.
-  if (!CheckKernelSetting(message)) return Fail(message, 1);
+  if (!CheckKernelSetting(message)) return FailShown(message, 1);
   // The header alone lets a sweep write its CSV's first line and check its flags.
   if (options.summaryHeader && !options.summary)
     return WriteSummaryHeader(stdout) ? 0 : FailOutput("--summary-header");
@@ -188,6 +200,7 @@ int main(int argc, char** argv) {
   // The progress line on a terminal, looked at between stretches of ticks.
   ProgressLine progress(stderr, !options.quiet, start, ticks);
   const auto look = [&progress](long long t) { return progress.Look(t); };
+  const auto started = std::chrono::steady_clock::now();
   const auto run = [&] {
     if (writes)
       return progress.Shown() ? RunLabTicks(from, ticks, writeAlong, look) : RunLabTicks(from, ticks, writeAlong);
@@ -210,6 +223,13 @@ int main(int argc, char** argv) {
   if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout)) ||
                           !WriteSummaryLine(stdout, options, run)))
     return FailOutput("--summary");
+  // Asked for nothing, a run on a terminal that ended by itself says how it
+  // went; into a pipe it stays silent, and Ctrl-C leaves the terminal clean.
+  if (AsksForNothing(options) && StopSignal() == 0 && isatty(STDOUT_FILENO)) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    if (std::printf("%s\n", TerminalLine(run, took.count()).c_str()) < 0 || std::fflush(stdout) != 0)
+      return FailOutput("the closing line");
+  }
   // Stopped by a signal: everything is written, and the status says how it ended.
   return StopSignal() != 0 ? 128 + StopSignal() : 0;
 }
