@@ -273,6 +273,10 @@ void FilmFrame() {
   }
 }
 
+bool FilmFrameDue() {
+  return film.recording && (FeedClockMilliseconds() - film.startMs) * kFilmRate / 1000 + 1 > film.frames;
+}
+
 void StopFilm() {
   if (film.recording) Finish("");
 }

@@ -12,6 +12,13 @@ namespace panel_parts {
 namespace {
 
 constexpr int kMessageMs = 6000;
+std::uint64_t drawnSerial = 0;  // the message the panel shows as last drawn; 0: none
+
+// The message due now: the latest, while it is fresh; 0 for none.
+std::uint64_t Due() {
+  const FeedSaid& s = Feed().said;
+  return s.serial > 0 && FeedClockMilliseconds() - s.atMilliseconds < kMessageMs ? s.serial : 0;
+}
 
 // Where a word too long for a line (a path) is best broken: after the last
 // '/', '-' or '.' that fits, else where the line is full.
@@ -48,9 +55,14 @@ std::string Wrapped(const char* text, int columns) {
   return out;
 }
 
+bool MessageChanging() { return drawnSerial != 0 && Due() != drawnSerial; }
+
+void MessageNotDrawn() { drawnSerial = 0; }
+
 void Message() {
   const FeedSaid& s = Feed().said;
-  if (s.serial == 0 || FeedClockMilliseconds() - s.atMilliseconds >= kMessageMs) return;
+  drawnSerial = Due();
+  if (drawnSerial == 0) return;
   const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
   // The text on the panel's grid of text, on black, so that it reads as every other line does.
   const float left = pos.x + 8, right = pos.x + ImGui::GetWindowContentRegionMax().x + 4;

@@ -35,7 +35,12 @@ void FilmButton();
 void FilmFrame();
 void StopFilm();
 bool FilmRecording();
-// panel_message.cpp: what the latest action said, over the panel's foot.
+bool FilmFrameDue();
+// panel_message.cpp: what the latest action said, over the panel's foot;
+// whether the panel as last drawn shows a message no longer due (which a
+// frame takes away); and that a frame was shown without the panel.
 void Message();
+bool MessageChanging();
+void MessageNotDrawn();
 
 }  // namespace panel_parts

@@ -28,6 +28,9 @@ std::uint32_t staleWorld = 0;
 // The emulated pixel under the pointer on the picture; -1 when it is elsewhere.
 int hoverX = -1, hoverY = -1;
 
+// Whether the frame being shown drew the panel (a hidden one does not).
+bool panelDrawn = false;
+
 // The live change being made, until Apply; taken from the world when none is.
 bool editing = false;
 int editStandard = 0, editMultiplier = 0, editRate = 0;
@@ -249,6 +252,7 @@ void PressedAt(float x, float y) {
 }
 
 Request Draw() {
+  panelDrawn = true;
   RefreshFeed();
   Request request = Buttons();
   const Request fit = Pace();
@@ -317,7 +321,13 @@ bool FollowedAt(int& x, int& y) { return panel_parts::Following() && InspectedAt
 
 void PannedByHand() { panel_parts::Follow(false); }
 
-void Presented() { panel_parts::FilmFrame(); }
+void Presented() {
+  panel_parts::FilmFrame();
+  if (!panelDrawn) panel_parts::MessageNotDrawn();
+  panelDrawn = false;
+}
+
+bool WantsFrame() { return panel_parts::MessageChanging() || panel_parts::FilmFrameDue(); }
 
 void Closed() { panel_parts::StopFilm(); }
 

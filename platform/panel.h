@@ -39,6 +39,9 @@ void PannedByHand();
 // After every frame the window shows, the panel's or not: the contents may
 // take the world's page for a film.
 void Presented();
+// While no tick changes the picture: true when the contents change by
+// themselves and want a frame (a message to take away, a film's frame due).
+bool WantsFrame();
 // The window and its panel are closing: whatever the contents still write
 // (a film) is finished.
 void Closed();

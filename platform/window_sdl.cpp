@@ -524,6 +524,7 @@ void Pump(std::uint64_t ticks, bool pictureChanged) {
   }
   lastPump = now;
   while (SDL_PollEvent(&event) != 0) Handle(event);
+  if (!pictureChanged && panel_contents::WantsFrame()) dirty = true;
   if (dirty && FrameDue(now, ticks > 0)) Present();
   UpdateTitle(now);
 }
@@ -533,6 +534,7 @@ void AwaitEvent() {
   if (SDL_WaitEventTimeout(&event, 100) != 0) Handle(event);
   while (SDL_PollEvent(&event) != 0) Handle(event);
   const auto now = Clock::now();
+  if (panel_contents::WantsFrame()) dirty = true;
   if (dirty && FrameDue(now, false)) Present();
   UpdateTitle(now);
   if (keyboard::interrupted) keyboard::RequestQuit();
@@ -544,6 +546,7 @@ void Idle(std::int64_t microseconds) {
   if (SDL_WaitEventTimeout(&event, ms) != 0) Handle(event);
   while (SDL_PollEvent(&event) != 0) Handle(event);
   const auto now = Clock::now();
+  if (panel_contents::WantsFrame()) dirty = true;
   if (dirty && FrameDue(now, false)) Present();
   UpdateTitle(now);
 }
