@@ -36,11 +36,11 @@ void MarkAxis(double least, double greatest, int most, bool whole, AxisMarks& ax
 enum class ChartKind { kPopulationRun, kPopulationRecent, kFoodRun, kFoodRecent, kTurnsRun };
 constexpr int kChartKinds = 5;
 
-// The most marks across (ticks, whose labels are the longer) and up (values),
-// and the room across in characters, less the value labels': what the
-// narrowest panel, the desktop's, has for its charts (28 characters of its
-// 8x8 font, and half a label's overhang beyond the last mark).
-constexpr int kTickMarks = 4, kValueMarks = 5;
+// The most marks across (ticks) and up (values), and the room across in
+// characters, less the value labels', which makes long tick labels fewer:
+// what the narrowest panel, the desktop's, has for its charts (28 characters
+// of its 8x8 font, and half a label's overhang beyond the last mark).
+constexpr int kTickMarks = 6, kValueMarks = 5;
 constexpr int kTickRoom = 27;
 
 struct ChartAxes {

@@ -26,6 +26,10 @@ std::vector<std::string> Labels(const AxisMarks& axis) {
 
 using Texts = std::vector<std::string>;
 
+// The room the desktop's charts give their ticks beside value labels of three
+// characters ("100", "0.5").
+constexpr int kRoom = kTickRoom - 3;
+
 // The table the page's test reads back from the page as well (tests/web/marks_test.js).
 TEST(ChartMarks, RoundValuesWithTheDecimalsThatTellThemApart) {
   const struct {
@@ -40,35 +44,38 @@ TEST(ChartMarks, RoundValuesWithTheDecimalsThatTellThemApart) {
       {0, 1, kValueMarks, false, {"0.0", "0.5", "1.0"}, 0, 1},
       {0, 1, 6, false, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}, 0, 1},
       // A recent stretch past ten million ticks: no two marks alike.
-      {13'900'100, 14'002'400, kTickMarks, true, {"13.90M", "13.95M", "14.00M", "14.05M"}, 13'900'000, 14'050'000},
-      {13'980'000, 13'982'300, kTickMarks, true, {"13980k", "13981k", "13982k", "13983k"}, 13'980'000, 13'983'000},
-      {4'500'000, 4'602'400, kTickMarks, true, {"4.50M", "4.55M", "4.60M", "4.65M"}, 4'500'000, 4'650'000},
+      {13'900'100, 14'002'400, kTickMarks, true, {"13.90M", "13.95M", "14.00M", "14.05M"}, 13'900'000, 14'050'000,
+       kRoom},
+      {13'980'000, 13'982'300, kTickMarks, true, {"13980k", "13981k", "13982k", "13983k"}, 13'980'000, 13'983'000,
+       kRoom},
+      {4'500'000, 4'602'400, kTickMarks, true, {"4.50M", "4.55M", "4.60M", "4.65M"}, 4'500'000, 4'650'000, kRoom},
       // A range of width 100, low and high.
-      {4'000, 4'100, kTickMarks, true, {"4000", "4050", "4100"}, 4'000, 4'100},
-      {13'900'000, 13'900'100, kTickMarks, true, {"13900000", "13900050", "13900100"}, 13'900'000, 13'900'100},
+      {4'000, 4'100, kTickMarks, true, {"4000", "4020", "4040", "4060", "4080", "4100"}, 4'000, 4'100, kRoom},
+      {4'000, 4'100, kValueMarks, true, {"4000", "4050", "4100"}, 4'000, 4'100},
+      {13'900'000, 13'900'100, kTickMarks, true, {"13900000", "13900050", "13900100"}, 13'900'000, 13'900'100,
+       kRoom},
       {0, 100, kValueMarks, true, {"0", "50", "100"}, 0, 100},
       // The population from 0, the food over its range, a whole run of ticks.
       {0, 37, kValueMarks, true, {"0", "10", "20", "30", "40"}, 0, 40},
       {44'150, 47'900, kValueMarks, true, {"44k", "45k", "46k", "47k", "48k"}, 44'000, 48'000},
-      {0, 30'000, kTickMarks, true, {"0", "10k", "20k", "30k"}, 0, 30'000},
-      {0, 40'000, kTickMarks, true, {"0", "20k", "40k"}, 0, 40'000},
-      {0, 2'000'000, kTickMarks, true, {"0", "1M", "2M"}, 0, 2'000'000},
-      {0, 1'500'000, kTickMarks, true, {"0", "0.5M", "1.0M", "1.5M"}, 0, 1'500'000},
+      {0, 30'000, kTickMarks, true, {"0", "10k", "20k", "30k"}, 0, 30'000, kRoom},
+      {0, 40'000, kTickMarks, true, {"0", "10k", "20k", "30k", "40k"}, 0, 40'000, kRoom},
+      {0, 2'000'000, kTickMarks, true, {"0", "0.5M", "1.0M", "1.5M", "2.0M"}, 0, 2'000'000, kRoom},
+      {0, 4'128'766, kTickMarks, true, {"0", "1M", "2M", "3M", "4M", "5M"}, 0, 5'000'000, kRoom},
+      {0, 1'500'000, kTickMarks, true, {"0", "0.5M", "1.0M", "1.5M"}, 0, 1'500'000, kRoom},
       // A range of no width: three marks all the same.
       {224'000, 224'000, kValueMarks, true, {"224000", "224001", "224002"}, 224'000, 224'002},
       {0, 0, kValueMarks, true, {"0", "1", "2"}, 0, 2},
       {-3, 4, kValueMarks, true, {"-4", "-2", "0", "2", "4"}, -4, 4},
-      {1e11, 1.2e11, kTickMarks, true, {"100G", "110G", "120G"}, 1e11, 1.2e11},
+      {1e11, 1.2e11, kTickMarks, true, {"100G", "105G", "110G", "115G", "120G"}, 1e11, 1.2e11},
       // A short stretch just after a branch past ten million ticks: long
       // labels, fewer of them where the desktop's chart has room for no more.
-      {13'980'000, 13'980'300, kTickMarks, true, {"13980.0k", "13980.1k", "13980.2k", "13980.3k"}, 13'980'000,
-       13'980'300},
+      {13'980'000, 13'980'300, 4, true, {"13980.0k", "13980.1k", "13980.2k", "13980.3k"}, 13'980'000, 13'980'300},
       {13'980'000, 13'980'300, kTickMarks, true, {"13980.0k", "13980.2k", "13980.4k"}, 13'980'000, 13'980'400,
-       kTickRoom - 3},
-      {12'000'000, 12'001'200, kTickMarks, true, {"12000k", "12001k", "12002k"}, 12'000'000, 12'002'000,
-       kTickRoom - 3},
+       kRoom},
+      {12'000'000, 12'001'200, kTickMarks, true, {"12000k", "12001k", "12002k"}, 12'000'000, 12'002'000, kRoom},
       {13'900'100, 14'002'400, kTickMarks, true, {"13.90M", "13.95M", "14.00M", "14.05M"}, 13'900'000, 14'050'000,
-       kTickRoom - 3},
+       kRoom},
       {13'900'100, 14'002'400, kTickMarks, true, {"13.9M", "14.0M", "14.1M"}, 13'900'000, 14'100'000, kTickRoom - 6},
   };
   for (const auto& c : cases) {

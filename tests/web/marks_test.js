@@ -17,7 +17,8 @@ after(async () => {
 });
 
 const lively = { seed: 3, adapter: 'vga', bugs: 20, standard: 50, multiplier: 10, rate: 100, new: 20 };
-const kTickMarks = 4, kValueMarks = 5, kTickRoom = 27;
+const kTickMarks = 6, kValueMarks = 5, kTickRoom = 27;
+const kRoom = kTickRoom - 3;  // the ticks' room beside value labels of three characters
 
 test('TheMarksRuleGivesThePageTheDesktopsMarks', async () => {
   const page = await browser.open('?tps=10');
@@ -25,16 +26,16 @@ test('TheMarksRuleGivesThePageTheDesktopsMarks', async () => {
   // The table of tests/feed/chart_marks_test.cpp, whose rule the desktop and the PNGs draw.
   const cases = [
     [0, 1, kValueMarks, false, ['0.0', '0.5', '1.0'], 0, 1],
-    [13900100, 14002400, kTickMarks, true, ['13.90M', '13.95M', '14.00M', '14.05M'], 13900000, 14050000],
-    [13980000, 13982300, kTickMarks, true, ['13980k', '13981k', '13982k', '13983k'], 13980000, 13983000],
-    [4500000, 4602400, kTickMarks, true, ['4.50M', '4.55M', '4.60M', '4.65M'], 4500000, 4650000],
-    [4000, 4100, kTickMarks, true, ['4000', '4050', '4100'], 4000, 4100],
-    [13900000, 13900100, kTickMarks, true, ['13900000', '13900050', '13900100'], 13900000, 13900100],
+    [13900100, 14002400, kTickMarks, true, ['13.90M', '13.95M', '14.00M', '14.05M'], 13900000, 14050000, kRoom],
+    [13980000, 13982300, kTickMarks, true, ['13980k', '13981k', '13982k', '13983k'], 13980000, 13983000, kRoom],
+    [4500000, 4602400, kTickMarks, true, ['4.50M', '4.55M', '4.60M', '4.65M'], 4500000, 4650000, kRoom],
+    [4000, 4100, kTickMarks, true, ['4000', '4020', '4040', '4060', '4080', '4100'], 4000, 4100, kRoom],
+    [13900000, 13900100, kTickMarks, true, ['13900000', '13900050', '13900100'], 13900000, 13900100, kRoom],
     [0, 37, kValueMarks, true, ['0', '10', '20', '30', '40'], 0, 40],
     [44150, 47900, kValueMarks, true, ['44k', '45k', '46k', '47k', '48k'], 44000, 48000],
-    [0, 1500000, kTickMarks, true, ['0', '0.5M', '1.0M', '1.5M'], 0, 1500000],
+    [0, 4128766, kTickMarks, true, ['0', '1M', '2M', '3M', '4M', '5M'], 0, 5000000, kRoom],
     [224000, 224000, kValueMarks, true, ['224000', '224001', '224002'], 224000, 224002],
-    [13980000, 13980300, kTickMarks, true, ['13980.0k', '13980.2k', '13980.4k'], 13980000, 13980400, kTickRoom - 3],
+    [13980000, 13980300, kTickMarks, true, ['13980.0k', '13980.2k', '13980.4k'], 13980000, 13980400, kRoom],
     [13900100, 14002400, kTickMarks, true, ['13.9M', '14.0M', '14.1M'], 13900000, 14100000, kTickRoom - 6],
   ];
   for (const [least, greatest, most, whole, labels, low, high, room = 0] of cases) {
