@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/run_driver.h"
+#include "control/setting_check.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
   } else if (argc != 1) {
     // --help and --version stand alone: whatever follows them is as unknown as anything else.
     const char* unknown = Is(argv[1], "--help") || Is(argv[1], "--version") ? argv[2] : argv[1];
-    std::fprintf(stderr, "vantrel: %s: unknown argument; see vantrel --help\n", unknown);
+    std::fprintf(stderr, "vantrel: %s: unknown argument; see vantrel --help\n", ShownValue(unknown).c_str());
     return 1;
   }
   std::string message;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "control/panel_parts.h"
 #include "feed/panel_feed.h"
 #include "platform/panel.h"
 
@@ -27,33 +28,18 @@ std::uint32_t staleWorld = 0;
 // The emulated pixel under the pointer on the picture; -1 when it is elsewhere.
 int hoverX = -1, hoverY = -1;
 
+// Whether the frame being shown drew the panel (a hidden one does not).
+bool panelDrawn = false;
+
 // The live change being made, until Apply; taken from the world when none is.
 bool editing = false;
 int editStandard = 0, editMultiplier = 0, editRate = 0;
 
-constexpr ImU32 kTurnColours[6] = {IM_COL32(0x1b, 0x9e, 0x77, 255), IM_COL32(0xd9, 0x5f, 0x02, 255),
-                                   IM_COL32(0x75, 0x70, 0xb3, 255), IM_COL32(0xe7, 0x29, 0x8a, 255),
-                                   IM_COL32(0x66, 0xa6, 0x1e, 255), IM_COL32(0xe6, 0xab, 0x02, 255)};
-constexpr const char* kTurnNames[6] = {"ahead", "60 left", "120 left", "back", "120 right", "60 right"};
-constexpr ImU32 kAxis = IM_COL32(160, 160, 160, 255);
-constexpr ImU32 kPopulation = IM_COL32(120, 200, 255, 255);
-constexpr ImU32 kFood = IM_COL32(200, 120, 255, 255);
-constexpr int kMessageMs = 6000;
-
 const PanelFeed& F() { return Feed(); }
 
-
-std::string Thousands(long long v) {
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%lld", v < 0 ? -v : v);
-  std::string out = v < 0 ? "-" : "";
-  const int n = static_cast<int>(std::strlen(digits));
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
+using panel_parts::Rgb;
+using panel_parts::Swatch;
+using panel_parts::Thousands;
 
 // A tick or a value in at most five characters: 950, 12k, 1.2M.
 std::string Short(double v) {
@@ -63,18 +49,6 @@ std::string Short(double v) {
   else if (a >= 1e4) std::snprintf(text, sizeof text, "%.0fk", v / 1e3);
   else if (a >= 1e3) std::snprintf(text, sizeof text, "%.1fk", v / 1e3);
   else std::snprintf(text, sizeof text, "%.0f", v);
-  return text;
-}
-
-// A mark on a time axis whose marks lie step apart: as short as Short, with
-// the decimals that keep neighbouring marks apart (5.62M, 5.67M).
-std::string Mark(double t, double step) {
-  const double a = std::fabs(t);
-  const double unit = a >= 1e6 ? 1e6 : a >= 1e4 ? 1e3 : 1.0;
-  if (unit == 1.0) return Short(t);
-  const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(std::max(step, 1.0) / unit))) + 1, 0, 2);
-  char text[16];
-  std::snprintf(text, sizeof text, "%.*f%s", decimals, t / unit, unit == 1e6 ? "M" : "k");
   return text;
 }
 
@@ -139,18 +113,15 @@ Request Pace() {
   return request;
 }
 
-// What the latest action said, for a few seconds, in two lines of their own,
-// so that nothing below them moves.
-void Said() {
-  const FeedSaid& s = F().said;
-  const bool fresh = s.serial > 0 && FeedClockMilliseconds() - s.atMilliseconds < kMessageMs;
-  ImGui::BeginChild("##said", ImVec2(0, 20), false, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-  if (fresh) {
-    ImGui::PushStyleColor(ImGuiCol_Text, s.failed ? ImVec4(1, 0.4f, 0.4f, 1) : ImVec4(0.6f, 1, 0.6f, 1));
-    ImGui::TextWrapped("%s", s.text);
-    ImGui::PopStyleColor();
-  }
-  ImGui::EndChild();
+// Record film and Help, where the latest action's message once stood (it
+// now shows over the panel's foot, panel_message.cpp).
+bool helpShown = false;
+
+void FilmAndHelp() {
+  panel_parts::FilmButton();
+  ImGui::SameLine();
+  if (ImGui::Button(helpShown ? "Close help" : "Help", ImVec2(116, 20))) helpShown = !helpShown;
+  if (ImGui::IsItemHovered() && !helpShown) ImGui::SetTooltip("The rules, the colours and the keys");
 }
 
 // ---------------------------------------------------------------- readouts
@@ -159,15 +130,6 @@ void Row(const char* name, const std::string& value) {
   ImGui::TextUnformatted(name);
   ImGui::SameLine(104);
   ImGui::TextUnformatted(value.c_str());
-}
-
-ImU32 Rgb(std::uint32_t rgb) { return IM_COL32((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255, 255); }
-
-void Swatch(ImU32 colour) {
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + 8, at.y + 8), colour);
-  ImGui::Dummy(ImVec2(8, 8));
-  ImGui::SameLine();
 }
 
 void Readouts() {
@@ -267,214 +229,6 @@ void Steer() {
   if (ImGui::Button("Undo", ImVec2(116, 18))) editing = false;
 }
 
-// ---------------------------------------------------------------- the bug
-
-void Inspected() {
-  const FeedInspected& i = F().inspected;
-  if (!i.active) {
-    ImGui::TextDisabled("Click a bug to inspect it");
-    return;
-  }
-  const Bug& b = i.bug;
-  ImGui::Text("Slot %d since tick %lld", i.slot, static_cast<long long>(i.sinceTick));
-  if (!i.alive) ImGui::Text("Died at tick %lld", static_cast<long long>(i.diedAtTick));
-  ImGui::Text("At %d,%d heading %d", b.x, b.y, b.direction);
-  ImGui::Text("Age %d energy %d", b.age, b.energy);
-  ImGui::Text("Generation %d", b.generation);
-  ImGui::Text("Genes %d %d %d %d %d %d", b.genes[0], b.genes[1], b.genes[2], b.genes[3], b.genes[4], b.genes[5]);
-  ImGui::Text("Turns %.2f %.2f %.2f", i.turn[0], i.turn[1], i.turn[2]);
-  ImGui::Text("      %.2f %.2f %.2f", i.turn[3], i.turn[4], i.turn[5]);
-  if (ImGui::IsItemHovered())
-    ImGui::SetTooltip("Turn probabilities: ahead, 60 left,\n120 left, back, 120 right, 60 right");
-  if (ImGui::SmallButton("Stop inspecting")) FeedInspectNone();
-}
-
-// ---------------------------------------------------------------- charts
-
-// A chart's frame: value marks on the left, tick marks below, and the plot.
-struct Plot {
-  ImVec2 min, max;  // the plot's area
-  double t0, t1, v0, v1;
-  float X(double t) const { return min.x + static_cast<float>((t - t0) / std::max(1.0, t1 - t0)) * (max.x - min.x); }
-  float Y(double v) const {
-    return max.y - static_cast<float>((v - v0) / (v1 > v0 ? v1 - v0 : 1.0)) * (max.y - min.y);
-  }
-};
-
-Plot Frame(const char* title, double t0, double t1, double v0, double v1, float height) {
-  ImGui::TextUnformatted(title);
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  const float width = ImGui::GetContentRegionAvail().x;
-  Plot p{ImVec2(at.x + 34, at.y + 4), ImVec2(at.x + width - 4, at.y + height), t0, t1, v0, v1};
-  draw->AddRect(ImVec2(p.min.x - 1, p.min.y - 1), ImVec2(p.max.x + 1, p.max.y + 1), kAxis);
-  for (int k = 0; k <= 2; ++k) {
-    const double v = v0 + (v1 - v0) * k / 2;
-    const float y = p.Y(v);
-    draw->AddLine(ImVec2(p.min.x - 3, y), ImVec2(p.min.x, y), kAxis);
-    const std::string text = Short(v);
-    draw->AddText(ImVec2(p.min.x - 5 - 8 * static_cast<float>(text.size()), std::round(y - 4)), kAxis, text.c_str());
-  }
-  for (int k = 0; k <= 2; ++k) {
-    const double t = t0 + (t1 - t0) * k / 2;
-    const float x = p.X(t);
-    draw->AddLine(ImVec2(x, p.max.y), ImVec2(x, p.max.y + 3), kAxis);
-    const std::string text = Mark(t, (t1 - t0) / 2);
-    const float w = 8 * static_cast<float>(text.size());
-    const float left = std::clamp(x - w / 2, at.x, at.x + width - w);
-    draw->AddText(ImVec2(std::round(left), p.max.y + 4), kAxis, text.c_str());
-  }
-  ImGui::Dummy(ImVec2(width, height + 14));
-  return p;
-}
-
-bool Hovered(const Plot& p, double& t) {
-  if (!ImGui::IsWindowHovered()) return false;
-  const ImVec2 m = ImGui::GetIO().MousePos;
-  if (m.x < p.min.x || m.x > p.max.x || m.y < p.min.y || m.y > p.max.y) return false;
-  t = p.t0 + (m.x - p.min.x) / std::max(1.0f, p.max.x - p.min.x) * (p.t1 - p.t0);
-  return true;
-}
-
-// The whole run as a band from each bucket's least to its greatest value.
-void RunBands(const char* title, bool food) {
-  const FeedRun& r = F().run;
-  if (r.count == 0) return;
-  double lo = 1e300, hi = -1e300;
-  for (int i = 0; i < r.count; ++i) {
-    const FeedBucket& b = r.buckets[i];
-    lo = std::min<double>(lo, food ? b.foodLow : b.populationLow);
-    hi = std::max<double>(hi, food ? b.foodHigh : b.populationHigh);
-  }
-  if (hi <= lo) hi = lo + 1;
-  const double t0 = static_cast<double>(r.fromTick), t1 = static_cast<double>(r.fromTick + r.count * r.width);
-  const Plot p = Frame(title, t0, t1, food ? lo : 0, hi, 44);
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  for (int i = 0; i < r.count; ++i) {
-    const FeedBucket& b = r.buckets[i];
-    const double start = static_cast<double>(r.fromTick + i * r.width);
-    const float x0 = p.X(start), x1 = std::max(p.X(start + static_cast<double>(r.width)), x0 + 1);
-    const float yLow = p.Y(food ? b.foodLow : b.populationLow), yHigh = p.Y(food ? b.foodHigh : b.populationHigh);
-    draw->AddRectFilled(ImVec2(x0, yHigh), ImVec2(x1, std::max(yLow, yHigh + 1)), food ? kFood : kPopulation);
-  }
-  double t = 0;
-  if (Hovered(p, t)) {
-    const int i = std::clamp(static_cast<int>((t - t0) / static_cast<double>(r.width)), 0, r.count - 1);
-    const FeedBucket& b = r.buckets[i];
-    ImGui::SetTooltip("ticks %s..%s\n%s %d..%d", Thousands(r.fromTick + i * r.width).c_str(),
-                      Thousands(r.fromTick + (i + 1) * r.width - 1).c_str(), food ? "food" : "population",
-                      food ? b.foodLow : b.populationLow, food ? b.foodHigh : b.populationHigh);
-  }
-}
-
-const FeedSample& RecentAt(int i) {
-  const FeedRecent& r = F().recent;
-  return r.samples[(r.first + i) % kRecentSize];
-}
-
-// The recent stretch, a sample every kRecentEvery ticks.
-void RecentLine(const char* title, bool food) {
-  const FeedRecent& r = F().recent;
-  if (r.count == 0) return;
-  double lo = 1e300, hi = -1e300;
-  for (int i = 0; i < r.count; ++i) {
-    const double v = food ? RecentAt(i).food : RecentAt(i).population;
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-  if (hi <= lo) hi = lo + 1;
-  const double t0 = static_cast<double>(RecentAt(0).tick), t1 = static_cast<double>(RecentAt(r.count - 1).tick);
-  const Plot p = Frame(title, t0, std::max(t1, t0 + 1), food ? lo : 0, hi, 44);
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  ImVec2 last;
-  for (int i = 0; i < r.count; ++i) {
-    const FeedSample& s = RecentAt(i);
-    const ImVec2 at(p.X(static_cast<double>(s.tick)), p.Y(food ? s.food : s.population));
-    if (i > 0) draw->AddLine(last, at, food ? kFood : kPopulation);
-    last = at;
-  }
-  double t = 0;
-  if (Hovered(p, t)) {
-    const int i = std::clamp(static_cast<int>(std::lround((t - t0) / kRecentEvery)), 0, r.count - 1);
-    const FeedSample& s = RecentAt(i);
-    ImGui::SetTooltip("tick %s\n%s %d", Thousands(s.tick).c_str(), food ? "food" : "population",
-                      food ? s.food : s.population);
-  }
-}
-
-// The mean turn probabilities over the whole run, stacked from "ahead" up.
-void GenesOverTime() {
-  const FeedRun& r = F().run;
-  if (r.count == 0) return;
-  const double t0 = static_cast<double>(r.fromTick), t1 = static_cast<double>(r.fromTick + r.count * r.width);
-  const Plot p = Frame("Mean turns, whole run", t0, t1, 0, 1, 50);
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  for (int i = 0; i < r.count; ++i) {
-    const FeedSample& s = r.buckets[i].first;
-    if (!s.alive) continue;
-    const double start = static_cast<double>(r.fromTick + i * r.width);
-    const float x0 = p.X(start), x1 = std::max(p.X(start + static_cast<double>(r.width)), x0 + 1);
-    double below = 0;
-    for (int k = 0; k < 6; ++k) {
-      draw->AddRectFilled(ImVec2(x0, p.Y(below + s.turn[k])), ImVec2(x1, p.Y(below)), kTurnColours[k]);
-      below += s.turn[k];
-    }
-  }
-  draw->AddLine(ImVec2(p.min.x, p.Y(1.0 / 6)), ImVec2(p.max.x, p.Y(1.0 / 6)), IM_COL32(255, 255, 255, 160));
-  double t = 0;
-  if (Hovered(p, t)) {
-    const int i = std::clamp(static_cast<int>((t - t0) / static_cast<double>(r.width)), 0, r.count - 1);
-    const FeedSample& s = r.buckets[i].first;
-    ImGui::SetTooltip("tick %s\nahead %.3f  60 left %.3f\n120 left %.3f  back %.3f\n120 right %.3f  60 right %.3f",
-                      Thousands(s.tick).c_str(), s.turn[0], s.turn[1], s.turn[2], s.turn[3], s.turn[4], s.turn[5]);
-  }
-  // The legend: each turn's colour, and its mean at the tick shown.
-  const FeedReadout& now = F().readout;
-  for (int k = 0; k < 6; ++k) {
-    Swatch(kTurnColours[k]);
-    if (now.alive) ImGui::Text("%-10s%.3f now", kTurnNames[k], now.turn[k]);
-    else ImGui::TextUnformatted(kTurnNames[k]);
-  }
-}
-
-// Each gene's spread across the live bugs: whiskers to the extremes, a box
-// between the quartiles, the median across it.
-void GeneSpread() {
-  const FeedReadout& r = F().readout;
-  if (!r.alive) return;
-  int lo = r.spread[0].low, hi = r.spread[0].high;
-  for (const FeedGeneSpread& s : r.spread) lo = std::min(lo, s.low), hi = std::max(hi, s.high);
-  ImGui::Text("Genes now, %d..%d", lo, hi);
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  const float width = ImGui::GetContentRegionAvail().x;
-  const float left = at.x + 24, right = at.x + width - 8;
-  const auto X = [&](double v) { return left + static_cast<float>((v - lo) / std::max(1, hi - lo)) * (right - left); };
-  for (int k = 0; k < 6; ++k) {
-    const FeedGeneSpread& s = r.spread[k];
-    const float y = at.y + k * 11.0f;
-    char name[4];
-    std::snprintf(name, sizeof name, "g%d", k + 1);
-    draw->AddText(ImVec2(at.x, y), kAxis, name);
-    draw->AddLine(ImVec2(X(s.low), y + 4), ImVec2(X(s.high), y + 4), kAxis);
-    draw->AddRectFilled(ImVec2(X(s.lowerQuartile), y), ImVec2(std::max(X(s.upperQuartile), X(s.lowerQuartile) + 2), y + 8),
-                        kTurnColours[k]);
-    draw->AddLine(ImVec2(X(s.median), y - 1), ImVec2(X(s.median), y + 9), IM_COL32(255, 255, 255, 255));
-  }
-  ImGui::Dummy(ImVec2(width, 66));
-  if (ImGui::IsItemHovered()) {
-    std::string tip;
-    for (int k = 0; k < 6; ++k) {
-      const FeedGeneSpread& s = r.spread[k];
-      char line[96];
-      std::snprintf(line, sizeof line, "gene %d: %d  %d [%d] %d  %d, mean %.2f\n", k + 1, s.low, s.lowerQuartile,
-                    s.median, s.upperQuartile, s.high, s.mean);
-      tip += line;
-    }
-    ImGui::SetTooltip("%s", tip.c_str());
-  }
-}
-
 // A bug under the pointer on the picture: who it is, and that a click inspects it.
 void HoverTip() {
   FeedInspected bug;
@@ -483,19 +237,11 @@ void HoverTip() {
                     bug.bug.age, bug.bug.generation);
 }
 
-void Charts() {
-  RunBands("Population, whole run", false);
-  RecentLine("Population, recent", false);
-  RunBands("Food, whole run", true);
-  RecentLine("Food, recent", true);
-  GenesOverTime();
-  GeneSpread();
-}
-
 }  // namespace
 
 void Opened() {
   editing = false;
+  helpShown = false;
   stepEnabled = false;
   staleWorld = Feed().readout.worldSerial;
   hoverX = hoverY = -1;
@@ -506,6 +252,7 @@ void PressedAt(float x, float y) {
 }
 
 Request Draw() {
+  panelDrawn = true;
   RefreshFeed();
   Request request = Buttons();
   const Request fit = Pace();
@@ -514,18 +261,23 @@ Request Draw() {
     ImGui::TextUnformatted("Starting the world...");
     return request;
   }
-  Said();
+  FilmAndHelp();
   ImGui::Separator();
-  Readouts();
-  ImGui::Separator();
-  Timeline();
-  ImGui::Separator();
-  Steer();
-  ImGui::Separator();
-  Inspected();
-  ImGui::Separator();
-  Charts();
-  HoverTip();
+  if (helpShown) {
+    panel_parts::Help();
+  } else {
+    Readouts();
+    ImGui::Separator();
+    Timeline();
+    ImGui::Separator();
+    Steer();
+    ImGui::Separator();
+    panel_parts::Inspected();
+    ImGui::Separator();
+    panel_parts::Charts();
+    HoverTip();
+  }
+  panel_parts::Message();
   return request;
 }
 
@@ -540,15 +292,20 @@ void Title(char* title, std::size_t size) {
                   static_cast<long long>(r.ticksPerSecond), paused ? " - paused" : "");
 }
 
-bool WantsEveryFrame() { return F().controls.paused || F().controls.ticksPerSecondCap > 0; }
+// A film takes every frame the display shows.
+bool WantsEveryFrame() {
+  return F().controls.paused || F().controls.ticksPerSecondCap > 0 || panel_parts::FilmRecording();
+}
 
 void PictureHovered(int x, int y) {
   hoverX = x;
   hoverY = y;
 }
 
+// A bug picked is followed, whatever a drag let go before.
 void PictureClicked(int x, int y) {
-  if (!FeedInspectAt(x, y)) FeedInspectNone();
+  if (FeedInspectAt(x, y)) panel_parts::Follow(true);
+  else FeedInspectNone();
 }
 
 bool InspectedAt(int& x, int& y) {
@@ -560,5 +317,45 @@ bool InspectedAt(int& x, int& y) {
   return true;
 }
 
+bool FollowedAt(int& x, int& y) { return panel_parts::Following() && InspectedAt(x, y); }
+
+void PannedByHand() { panel_parts::Follow(false); }
+
+void Presented() {
+  panel_parts::FilmFrame();
+  if (!panelDrawn) panel_parts::MessageNotDrawn();
+  panelDrawn = false;
+}
+
+bool WantsFrame() { return panel_parts::MessageChanging() || panel_parts::FilmFrameDue(); }
+
+void Closed() { panel_parts::StopFilm(); }
 
 }  // namespace panel_contents
+
+namespace panel_parts {
+
+ImU32 Rgb(std::uint32_t rgb, int alpha) {
+  return IM_COL32((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255, alpha);
+}
+
+void Swatch(ImU32 colour) {
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + 8, at.y + 8), colour);
+  ImGui::Dummy(ImVec2(8, 8));
+  ImGui::SameLine();
+}
+
+std::string Thousands(long long v) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%lld", v < 0 ? -v : v);
+  std::string out = v < 0 ? "-" : "";
+  const int n = static_cast<int>(std::strlen(digits));
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace panel_parts

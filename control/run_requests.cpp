@@ -9,6 +9,7 @@
 #include "feed/feed_run.h"
 #include "feed/free_name.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/video.h"
 
 namespace {
@@ -33,14 +34,14 @@ void SaveWorld(const SnapshotRun& run) {
   const bool saved = SaveWorldOf(run, said);
   std::printf(saved ? "world saved: %s\n" : "world not saved: %s\n", said.c_str());
   std::fflush(stdout);
-  FeedSay(saved ? "saved " + said : "not saved: " + said, !saved);
+  FeedSay(saved ? "saved " + WholePath(said) : "not saved: " + said, !saved);
 }
 
 void ExportCsv() {
   std::string runName, recentName, message;
   if (FeedExportCsvNow(runName, recentName, message)) {
     std::printf("history written: %s %s\n", runName.c_str(), recentName.c_str());
-    FeedSay("wrote " + runName + " and " + recentName, false);
+    FeedSay("wrote " + WholePath(runName) + " and " + WholePath(recentName), false);
   } else {
     std::printf("history not written: %s\n", message.c_str());
     FeedSay("not written: " + message, true);

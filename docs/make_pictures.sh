@@ -102,10 +102,8 @@ read -r bx by < <(awk '$1 == "bug" { n++; x[n] = $3; y[n] = $4 }
           for (j = 1; j <= n; j++) if (j != i && (x[i]-x[j])^2 <= 64 && (y[i]-y[j])^2 <= 64) alone = 0
           if (alone && x[i] > 40 && x[i] < 600) { print x[i], y[i]; exit } } }' "$work/dump")
 xdotool mousemove $((X + (2 * bx + 1) * 933 / 1280)) $((Y + by * 2 + 1)) click 1
-sleep 0.5
-# The pointer over the whole run's population chart, where its hover tells the tick and value.
-xdotool mousemove $((panel + 120)) $((Y + 650))
-sleep 0.8
+# The pointer left on the bug, whose tip tells who it is; the screenshots' message gone.
+sleep 6.5
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$source/docs/panel.png"
 echo "docs/panel.png"
@@ -113,14 +111,14 @@ echo "docs/panel.png"
 xdotool mousemove $((panel + 120)) $((Y + 300))
 for _ in $(seq 12); do xdotool click 5; sleep 0.05; done
 sleep 0.5
-xdotool mousemove $((panel + 150)) $((Y + 272))
+xdotool mousemove $((panel + 150)) $((Y + 312))
 sleep 0.8
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "256x${HEIGHT}+${panel}+${Y}" +repage "$source/docs/panel-charts.png"
 echo "docs/panel-charts.png"
 kill "$program"
+wait "$program" 2>/dev/null || true
 program=
-wait 2>/dev/null || true
 
 # ---- The web edition with its panel, in headless chromium (docs/web_picture.js).
 if [ -f "$build/web-edition/site/vantrel.wasm" ] && [ -d "$build/web-node/node_modules" ]; then

@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "feed/panel_feed.h"
+#include "feed/panel_palette.h"
 #include "platform/font8x8.h"
 
 namespace {
 
 std::uint8_t* image = nullptr;
 
-constexpr std::uint32_t kBackground = 0x000000, kAxis = 0xA0A0A0, kText = 0xFFFFFF;
-constexpr std::uint32_t kPopulation = 0x78C8FF, kFood = 0xC878FF;
-constexpr std::uint32_t kTurns[6] = {0x1b9e77, 0xd95f02, 0x7570b3, 0xe7298a, 0x66a61e, 0xe6ab02};
+constexpr std::uint32_t kBackground = 0x000000;
 constexpr int kLeft = 64, kRight = kChartWidth - 16, kTop = 28, kBottom = kChartHeight - 28;
 
 void Put(int x, int y, std::uint32_t rgb) {
@@ -49,85 +49,78 @@ void Text(int x, int y, const std::string& text, std::uint32_t rgb) {
   }
 }
 
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, std::fabs(v) < 10 && v != std::floor(v) ? "%.2f" : "%.0f", v);
-  return text;
-}
+int TextWidth(const char* text) { return 8 * static_cast<int>(std::strlen(text)); }
 
 struct Axes {
   double t0, t1, v0, v1;
-  int X(double t) const { return kLeft + static_cast<int>((t - t0) / std::max(1.0, t1 - t0) * (kRight - kLeft)); }
-  int Y(double v) const {
-    return kBottom - static_cast<int>((v - v0) / (v1 > v0 ? v1 - v0 : 1.0) * (kBottom - kTop));
-  }
+  int X(double t) const { return kLeft + static_cast<int>(std::lround((t - t0) / (t1 - t0) * (kRight - kLeft))); }
+  int Y(double v) const { return kBottom - static_cast<int>(std::lround((v - v0) / (v1 - v0) * (kBottom - kTop))); }
 };
 
-// The frame, five value marks and five tick marks, each labelled, and the titles.
-Axes Frame(const char* title, const char* valueName, double t0, double t1, double v0, double v1) {
-  std::fill(image, image + kChartWidth * kChartHeight * 3, std::uint8_t{kBackground});
-  const Axes a{t0, std::max(t1, t0 + 1), v0, v1 > v0 ? v1 : v0 + 1};
-  Line(kLeft - 1, kTop, kLeft - 1, kBottom + 1, kAxis);
-  Line(kLeft - 1, kBottom + 1, kRight, kBottom + 1, kAxis);
-  for (int k = 0; k <= 4; ++k) {
-    const double v = a.v0 + (a.v1 - a.v0) * k / 4;
-    const int y = a.Y(v);
-    Line(kLeft - 5, y, kLeft - 1, y, kAxis);
-    const std::string label = Number(v);
-    Text(kLeft - 8 - 8 * static_cast<int>(label.size()), y - 4, label, kAxis);
-    const double t = a.t0 + (a.t1 - a.t0) * k / 4;
-    const int x = a.X(t);
-    Line(x, kBottom + 1, x, kBottom + 5, kAxis);
-    const std::string tick = Number(std::round(t));
-    Text(std::clamp(x - 4 * static_cast<int>(tick.size()), 0, kChartWidth - 8 * static_cast<int>(tick.size())),
-         kBottom + 8, tick, kAxis);
+// The value marks up the left, each with a faint line across the plot, and
+// the tick marks along the bottom, each label under its mark.
+void Marks(const Axes& a, const ChartAxes& marks) {
+  const FeedPalette& p = Palette();
+  for (int k = 0; k < marks.values.count; ++k) {
+    const AxisMark& m = marks.values.marks[k];
+    const int y = a.Y(m.at);
+    if (k > 0) Line(kLeft, y, kRight, y, p.grid);
+    Line(kLeft - 5, y, kLeft - 1, y, p.axis);
+    Text(kLeft - 8 - TextWidth(m.label), y - 4, m.label, p.axis);
   }
-  Text(kLeft, 8, title, kText);
-  Text(kRight - 8 * 4, kBottom + 18, "tick", kAxis);
-  Text(4, 8 + 10, valueName, kAxis);
+  for (int k = 0; k < marks.ticks.count; ++k) {
+    const AxisMark& m = marks.ticks.marks[k];
+    const int x = a.X(m.at), w = TextWidth(m.label);
+    Line(x, kBottom + 1, x, kBottom + 5, p.axis);
+    Text(std::clamp(x - w / 2, 0, kChartWidth - w), kBottom + 8, m.label, p.axis);
+  }
+}
+
+// The frame and its marks, and the titles; the axes as the feed marks them.
+Axes Frame(const char* title, const char* valueName, const ChartAxes& marks) {
+  std::fill(image, image + kChartWidth * kChartHeight * 3, std::uint8_t{kBackground});
+  const Axes a{marks.ticks.low, marks.ticks.high, marks.values.low, marks.values.high};
+  const FeedPalette& p = Palette();
+  Marks(a, marks);
+  Line(kLeft - 1, kTop, kLeft - 1, kBottom + 1, p.axis);
+  Line(kLeft - 1, kBottom + 1, kRight, kBottom + 1, p.axis);
+  Text(kLeft, 8, title, p.text);
+  Text(kRight - 8 * 4, kBottom + 18, "tick", p.axis);
+  Text(4, 8, valueName, p.axis);
   return a;
 }
 
 void RunBands(bool food) {
   const FeedRun& r = Feed().run;
-  double lo = 1e300, hi = 0;
-  for (int i = 0; i < r.count; ++i) {
-    lo = std::min<double>(lo, food ? r.buckets[i].foodLow : r.buckets[i].populationLow);
-    hi = std::max<double>(hi, food ? r.buckets[i].foodHigh : r.buckets[i].populationHigh);
-  }
-  const double t0 = static_cast<double>(r.fromTick), t1 = static_cast<double>(r.fromTick + r.count * r.width);
+  const FeedPalette& p = Palette();
   const Axes a = Frame(food ? "Food, whole run (least to most per bucket)" : "Population, whole run (least to most per bucket)",
-                       food ? "food" : "bugs", t0, t1, food ? std::min(lo, hi) : 0, hi);
+                       food ? "food" : "bugs", ChartMarksOf(food ? ChartKind::kFoodRun : ChartKind::kPopulationRun));
+  const double t0 = static_cast<double>(r.fromTick);
   for (int i = 0; i < r.count; ++i) {
     const FeedBucket& b = r.buckets[i];
     const double start = t0 + static_cast<double>(i * r.width);
     Fill(a.X(start), a.Y(food ? b.foodLow : b.populationLow), std::max(a.X(start + static_cast<double>(r.width)) - 1, a.X(start)),
-         a.Y(food ? b.foodHigh : b.populationHigh), food ? kFood : kPopulation);
+         a.Y(food ? b.foodHigh : b.populationHigh), food ? p.food : p.population);
   }
 }
 
 void RecentLine(bool food) {
   const FeedRecent& r = Feed().recent;
   const auto at = [&](int i) -> const FeedSample& { return r.samples[(r.first + i) % kRecentSize]; };
-  double lo = 1e300, hi = 0;
-  for (int i = 0; i < r.count; ++i) {
-    lo = std::min<double>(lo, food ? at(i).food : at(i).population);
-    hi = std::max<double>(hi, food ? at(i).food : at(i).population);
-  }
-  const double t0 = r.count > 0 ? static_cast<double>(at(0).tick) : 0;
-  const double t1 = r.count > 0 ? static_cast<double>(at(r.count - 1).tick) : 1;
   char title[64];
   std::snprintf(title, sizeof title, "%s, recent (every %d ticks)", food ? "Food" : "Population", kRecentEvery);
-  const Axes a = Frame(title, food ? "food" : "bugs", t0, t1, food ? std::min(lo, hi) : 0, hi);
+  const Axes a = Frame(title, food ? "food" : "bugs", ChartMarksOf(food ? ChartKind::kFoodRecent : ChartKind::kPopulationRecent));
+  const std::uint32_t colour = food ? Palette().food : Palette().population;
   for (int i = 1; i < r.count; ++i)
     Line(a.X(static_cast<double>(at(i - 1).tick)), a.Y(food ? at(i - 1).food : at(i - 1).population),
-         a.X(static_cast<double>(at(i).tick)), a.Y(food ? at(i).food : at(i).population), food ? kFood : kPopulation);
+         a.X(static_cast<double>(at(i).tick)), a.Y(food ? at(i).food : at(i).population), colour);
 }
 
 void TurnsOverTime() {
   const FeedRun& r = Feed().run;
-  const double t0 = static_cast<double>(r.fromTick), t1 = static_cast<double>(r.fromTick + r.count * r.width);
-  const Axes a = Frame("Mean turn probabilities, whole run (ahead at the bottom)", "p", t0, t1, 0, 1);
+  const FeedPalette& p = Palette();
+  const double t0 = static_cast<double>(r.fromTick);
+  const Axes a = Frame("Mean turn probabilities, whole run (ahead at the bottom)", "p", ChartMarksOf(ChartKind::kTurnsRun));
   for (int i = 0; i < r.count; ++i) {
     const FeedSample& s = r.buckets[i].first;
     if (!s.alive) continue;
@@ -135,14 +128,13 @@ void TurnsOverTime() {
     const int x0 = a.X(start), x1 = std::max(a.X(start + static_cast<double>(r.width)) - 1, x0);
     double below = 0;
     for (int k = 0; k < 6; ++k) {
-      Fill(x0, a.Y(below + s.turn[k]), x1, a.Y(below), kTurns[k]);
+      Fill(x0, a.Y(below + s.turn[k]), x1, a.Y(below), p.turnColour[k]);
       below += s.turn[k];
     }
   }
-  const char* names[6] = {"ahead", "60 left", "120 left", "back", "120 right", "60 right"};
   for (int k = 0; k < 6; ++k) {
-    Fill(kLeft + k * 118, kBottom + 18, kLeft + k * 118 + 7, kBottom + 25, kTurns[k]);
-    Text(kLeft + k * 118 + 10, kBottom + 18, names[k], kAxis);
+    Fill(kLeft + k * 118, kBottom + 18, kLeft + k * 118 + 7, kBottom + 25, p.turnColour[k]);
+    Text(kLeft + k * 118 + 10, kBottom + 18, p.turnName[k], p.axis);
   }
 }
 
@@ -161,6 +153,7 @@ const char* ChartName(ChartKind kind) {
 
 void DrawChartPicture(ChartKind kind, std::uint8_t* rgb) {
   image = rgb;
+  MarkCharts();
   switch (kind) {
     case ChartKind::kPopulationRun: RunBands(false); break;
     case ChartKind::kPopulationRecent: RecentLine(false); break;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-enum class ChartKind { kPopulationRun, kPopulationRecent, kFoodRun, kFoodRecent, kTurnsRun };
-constexpr int kChartKinds = 5;
+#include "feed/chart_marks.h"
+
 constexpr int kChartWidth = 800, kChartHeight = 300;
 
 // The file name's part for a chart: "population-run", "food-recent", ...

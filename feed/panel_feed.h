@@ -128,7 +128,7 @@ struct FeedControls {
 
 // What the latest action said (a file written, or why not), for a few seconds.
 struct FeedSaid {
-  char text[200] = {};
+  char text[1024] = {};  // room for two whole paths, or a film's ffmpeg line
   bool failed = false;
   std::uint64_t serial = 0;  // grows with every new message
   std::int64_t atMilliseconds = 0;  // on the steady clock (FeedClockMilliseconds)

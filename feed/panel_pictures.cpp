@@ -6,6 +6,7 @@
 #include "feed/chart_picture.h"
 #include "feed/free_name.h"
 #include "feed/panel_feed.h"
+#include "platform/files.h"
 #include "platform/page_png.h"
 
 namespace {
@@ -28,7 +29,7 @@ void FeedScreenshot() {
   const auto write = [](const std::string& path, std::string& said) { return WriteNewPagePng(path, 0, said); };
   if (WritePicture(".png", write, name, message)) {
     std::printf("screenshot: %s\n", name.c_str());
-    FeedSay("screenshot " + name, false);
+    FeedSay("screenshot " + WholePath(name), false);
   } else {
     std::printf("screenshot failed: %s\n", message.c_str());
     FeedSay("no screenshot: " + message, true);
@@ -55,5 +56,5 @@ void FeedChartPictures() {
   }
   std::printf("charts written: %s and four more\n", first.c_str());
   std::fflush(stdout);
-  FeedSay("wrote " + first + " and 4 more charts", false);
+  FeedSay("wrote " + WholePath(first) + " and " + std::to_string(kChartKinds - 1) + " more charts", false);
 }

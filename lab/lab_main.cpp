@@ -1,6 +1,9 @@
 // vantrel-lab's entry point.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "lab/save_series.h"
 #include "lab/stop_condition.h"
 #include "lab/stop_signals.h"
+#include "lab/terminal_line.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/video.h"
@@ -32,7 +36,15 @@
 
 namespace {
 
+// One line naming what is wrong, whatever the user's flags, values and file
+// names in it hold: control characters escaped, as the settings show a value.
 int Fail(const std::string& message, int code) {
+  std::fprintf(stderr, "vantrel-lab: %s\n", ShownValue(message).c_str());
+  return code;
+}
+
+// The same for a message that shows its values so already (a setting's).
+int FailShown(const std::string& message, int code) {
   std::fprintf(stderr, "vantrel-lab: %s\n", message.c_str());
   return code;
 }
@@ -151,7 +163,7 @@ int main(int argc, char** argv) {
     case ParseResult::kRun: break;
   }
   // A typing error must not go unseen; said and ended as vantrel says and ends it.
-  if (!CheckKernelSetting(message)) return Fail(message, 1);
+  if (!CheckKernelSetting(message)) return FailShown(message, 1);
   // The header alone lets a sweep write its CSV's first line and check its flags.
   if (options.summaryHeader && !options.summary)
     return WriteSummaryHeader(stdout, options) ? 0 : FailOutput("--summary-header");
@@ -221,6 +233,7 @@ int main(int argc, char** argv) {
   // The progress line on a terminal, looked at between stretches of ticks.
   ProgressLine progress(stderr, !options.quiet, start, toRun);
   const auto look = [&progress](long long t) { return progress.Look(t); };
+  const auto started = std::chrono::steady_clock::now();
   // With --until, every stretch ends at a tick it is checked at.
   const auto untilLook = [&](long long t) {
     return std::min(progress.Shown() ? static_cast<long long>(progress.Look(t)) : t + kStretchTicks,
@@ -254,6 +267,13 @@ int main(int argc, char** argv) {
                           !WriteSummaryLine(stdout, options, start, run, stop)))
     return FailOutput("--summary");
   if (options.until.Given() && !options.summary) TellStop(options, stop, ticksRun);
+  // Asked for nothing, a run on a terminal that ended by itself says how it
+  // went; into a pipe it stays silent, and Ctrl-C leaves the terminal clean.
+  if (AsksForNothing(options) && StopSignal() == 0 && isatty(STDOUT_FILENO)) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    if (std::printf("%s\n", TerminalLine(start, run, took.count()).c_str()) < 0 || std::fflush(stdout) != 0)
+      return FailOutput("the closing line");
+  }
   // Stopped by a signal: everything is written, and the status says how it ended.
   return StopSignal() != 0 ? 128 + StopSignal() : 0;
 }

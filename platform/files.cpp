@@ -483,6 +483,14 @@ void KeepFromCleanup(const std::string& path) {
   kept.push_back(k);
 }
 
+std::string WholePath(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  char folder[PATH_MAX];
+  if (getcwd(folder, sizeof folder) == nullptr) return name;
+  const std::string whole = folder;
+  return whole + (whole.back() == '/' ? "" : "/") + name;
+}
+
 bool CanWriteFile(const std::string& path, FileWrite how, std::string& message) {
   std::string target;
   if (!FollowLinksOf(path, target, message)) return false;

@@ -49,6 +49,12 @@ enum class FileWrite { kReplace, kInPlace };
 // that a long run does not end in a file it cannot write.
 bool CanWriteFile(const std::string& path, FileWrite how, std::string& message);
 
+// The path a file written under name lands at, whole from the root: name
+// itself when it is whole already, else the working folder's path and name;
+// name again when the working folder cannot be told. What a program shows
+// of a file it wrote, so that one can find it from anywhere.
+std::string WholePath(const std::string& name);
+
 // Reads all of path into buffer, which holds capacity + 1 bytes so that a file
 // longer than capacity is seen to be. Only a regular file is read: a FIFO or a
 // device is refused at once instead of waited on. False with a message naming path.

@@ -31,5 +31,19 @@ void PictureClicked(int x, int y);
 void PictureHovered(int x, int y);
 // The inspected bug's centre in emulated pixels; false when none lives.
 bool InspectedAt(int& x, int& y);
+// The bug a zoomed view keeps in sight, its centre in emulated pixels; false
+// when none is followed.
+bool FollowedAt(int& x, int& y);
+// The picture was dragged by hand: the view follows no bug until asked again.
+void PannedByHand();
+// After every frame the window shows, the panel's or not: the contents may
+// take the world's page for a film.
+void Presented();
+// While no tick changes the picture: true when the contents change by
+// themselves and want a frame (a message to take away, a film's frame due).
+bool WantsFrame();
+// The window and its panel are closing: whatever the contents still write
+// (a film) is finished.
+void Closed();
 
 }  // namespace panel_contents

@@ -85,6 +85,7 @@ void Open(SDL_Window* window, SDL_Renderer* renderer) {
 
 void Close() {
   if (!open) return;
+  panel_contents::Closed();
   ImGui_ImplSDLRenderer_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -106,9 +106,25 @@ void KeepInView(const SDL_Rect& v) {
   originY = fit(originY, surface::height * zoom, v.h);
 }
 
+// A followed bug is kept inside the middle half of a zoomed view: as it
+// nears an edge the view moves with it (the page's view does the same).
+void Follow(const SDL_Rect& v) {
+  int x = 0, y = 0;
+  if (!panel_contents::FollowedAt(x, y)) return;
+  const auto keep = [](int origin, int at, int room) {
+    const int centre = origin + at * zoom + zoom / 2, margin = room / 4;
+    if (centre < margin) return origin + margin - centre;
+    if (centre > room - margin) return origin - (centre - (room - margin));
+    return origin;
+  };
+  originX = keep(originX, x, v.w);
+  originY = keep(originY, y, v.h);
+}
+
 // Whole screen pixels per emulated pixel, nearest: every pixel a square block.
 void DrawZoomed(const WindowLayout& layout) {
   const SDL_Rect v = Viewport(layout);
+  Follow(v);
   KeepInView(v);
   const int c0 = std::max(0, -originX / zoom), r0 = std::max(0, -originY / zoom);
   const int c1 = std::min<int>(surface::width, (v.w - originX + zoom - 1) / zoom);
@@ -201,6 +217,7 @@ void Present() {
   if (layout.panel.w > 0) request = panel::Draw(layout.panel);
   else if (panelEverShown) DrawTab(layout);
   SDL_RenderPresent(renderer);
+  panel_contents::Presented();
   lastPresent = Clock::now();
   // One slow frame (the window mapped, the display busy) must not stall the picture.
   presentCost = (presentCost * 3 + (lastPresent - start)) / 4;
@@ -238,9 +255,15 @@ void OnKey(const SDL_KeyboardEvent& key) {
   if (codes.count == 2) keyboard::PushExtended(codes.code[1]);
 }
 
-// Whole factors around the pointer: the emulated pixel under it stays there.
+// Whole factors around the pointer, or around the followed bug while there
+// is one (which so stays in view): the emulated pixel there stays there.
 // Zoomed out to the fitted picture's own scale or below, the picture fits again.
 void Zoom(int steps, int x, int y, const WindowLayout& layout) {
+  int bugX = 0, bugY = 0;
+  if (panel_contents::FollowedAt(bugX, bugY)) {
+    x = static_cast<int>(std::lround(shownX + (bugX + 0.5) * pixelW));
+    y = static_cast<int>(std::lround(shownY + (bugY + 0.5) * pixelH));
+  }
   const double fitted = std::max(static_cast<double>(layout.picture.w) / surface::width,
                                  static_cast<double>(layout.picture.h) / surface::height);
   int next = zoom + (steps > 0 ? 1 : -1);
@@ -298,6 +321,7 @@ void OnPicture(const SDL_Event& event, const WindowLayout& layout) {
       if (!leftDown) break;
       if (std::abs(event.motion.x - downX) + std::abs(event.motion.y - downY) > kDragDistance) dragged = true;
       if (dragged && zoom > 0) {
+        panel_contents::PannedByHand();
         originX += event.motion.x - lastX;
         originY += event.motion.y - lastY;
         dirty = true;
@@ -500,6 +524,7 @@ void Pump(std::uint64_t ticks, bool pictureChanged) {
   }
   lastPump = now;
   while (SDL_PollEvent(&event) != 0) Handle(event);
+  if (!pictureChanged && panel_contents::WantsFrame()) dirty = true;
   if (dirty && FrameDue(now, ticks > 0)) Present();
   UpdateTitle(now);
 }
@@ -509,6 +534,7 @@ void AwaitEvent() {
   if (SDL_WaitEventTimeout(&event, 100) != 0) Handle(event);
   while (SDL_PollEvent(&event) != 0) Handle(event);
   const auto now = Clock::now();
+  if (panel_contents::WantsFrame()) dirty = true;
   if (dirty && FrameDue(now, false)) Present();
   UpdateTitle(now);
   if (keyboard::interrupted) keyboard::RequestQuit();
@@ -520,6 +546,7 @@ void Idle(std::int64_t microseconds) {
   if (SDL_WaitEventTimeout(&event, ms) != 0) Handle(event);
   while (SDL_PollEvent(&event) != 0) Handle(event);
   const auto now = Clock::now();
+  if (panel_contents::WantsFrame()) dirty = true;
   if (dirty && FrameDue(now, false)) Present();
   UpdateTitle(now);
 }

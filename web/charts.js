@@ -1,52 +1,44 @@
 // The panel's charts, drawn by uPlot (loaded by the page as it is built):
 // population and food over the whole run (each bucket's band) and the recent
 // stretch, the mean turns stacked over the whole run, and each gene's spread
-// now; all from the feed's history, read in place.
-import { $, reader, setText, thousands } from './shared.js';
+// now; all from the feed's history, read in place, with the feed's marks,
+// names and colours (web/marks.js), as the desktop panel draws them.
+import { $, reader, setText, state, thousands } from './shared.js';
 import { pacing } from './feed.js';
+import { drawnMarks, markedLabels, markedRange, markedSplits, readMarks, readPalette } from './marks.js';
 
-const kTurnColours = ['#1b9e77', '#d95f02', '#7570b3', '#e7298a', '#66a61e', '#e6ab02'];
-const kTurnNames = ['ahead', '60 left', '120 left', 'back', '120 right', '60 right'];
-const kPopulation = '#78c8ff';
-const kFood = '#c878ff';
 // The spread's fields (FeedGeneSpread) in the order the chart's series take them.
 const kSpreadFields = ['low', 'lowerQuartile', 'median', 'upperQuartile', 'high', 'mean'];
 const kSpreadNames = ['lowest', 'lower quartile', 'median', 'upper quartile', 'highest', 'mean'];
 // Charts twice a second while the world runs at full speed, four times while it is watched.
 const kChartEveryMs = { running: 500, watched: 250 };
-let charts = null;
+let charts = null, palette = null;
 let lastChartMs = -Infinity, chartKey = '';
 
 const chartWidth = () => Math.max(200, Math.floor($('c-population-run').clientWidth || 300));
-// A tick or a value in at most five characters: 950, 12k, 1.2M, as the desktop's charts mark them.
-const short = v => {
-  const a = Math.abs(v);
-  if (a >= 1e6) return (v / 1e6).toFixed(a >= 1e7 ? 0 : 1) + 'M';
-  if (a >= 1e4) return (v / 1e3).toFixed(0) + 'k';
-  if (a >= 1e3) return (v / 1e3).toFixed(1) + 'k';
-  return String(Math.round(v * 100) / 100);
-};
-const marks = (u, splits) => splits.map(short);
-const axes = () => [
-  { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 30, values: marks },
-  { stroke: '#999', grid: { stroke: '#2a2a2a' }, ticks: { stroke: '#444' }, size: 48, values: marks },
-];
+// An axis drawn at the feed's marks of one of the chart's axes (or, for the genes', of its own).
+const markedAxis = (chart, which, size) => ({
+  stroke: palette.axis, grid: { stroke: palette.grid }, ticks: { stroke: '#444' }, size,
+  splits: markedSplits(chart, which), values: markedLabels(chart, which),
+});
+const axes = chart => [markedAxis(chart, 'ticks', 30), markedAxis(chart, 'values', 48)];
+const scales = chart => ({ x: { time: false, range: markedRange(chart, 'ticks') }, y: { range: markedRange(chart, 'values') } });
 const tickSeries = { label: 'tick', value: (u, v) => (v == null ? '' : thousands(v)) };
-const common = (title, height) => ({
-  title, width: chartWidth(), height, scales: { x: { time: false } }, axes: axes(), legend: { live: true },
+const common = (chart, title, height) => ({
+  title, width: chartWidth(), height, scales: scales(chart), axes: axes(chart), legend: { live: true },
   cursor: { drag: { x: false, y: false }, points: { show: false } },
 });
 const chart = (options, series) => new uPlot(options, Array.from({ length: series }, () => []), document.createElement('div'));
 
-const bandChart = (title, colour) => chart({
-  ...common(title, 100),
+const bandChart = (name, title, colour) => chart({
+  ...common(name, title, 100),
   series: [tickSeries, { label: 'lowest', stroke: colour, width: 1, points: { show: false } },
            { label: 'highest', stroke: colour, width: 1, points: { show: false } }],
   bands: [{ series: [2, 1], fill: colour + '99' }],
 }, 3);
 
-const lineChart = (title, colour, name) => chart({
-  ...common(title, 100), series: [tickSeries, { label: name, stroke: colour, width: 1, points: { show: false } }],
+const lineChart = (name, title, colour, label) => chart({
+  ...common(name, title, 100), series: [tickSeries, { label, stroke: colour, width: 1, points: { show: false } }],
 }, 2);
 
 // The mean turns stacked from "ahead" up: each series is the sum up to its own, its legend its own share.
@@ -56,24 +48,26 @@ function turnsChart() {
     const below = si > 1 ? u.data[si - 1][i] : 0;
     return (v - (below || 0)).toFixed(3);
   };
+  const colours = palette.turnColour;
   return chart({
-    ...common('Mean turns, whole run', 130),
-    scales: { x: { time: false }, y: { range: [0, 1] } },
+    ...common('turnsRun', 'Mean turns, whole run', 130),
     series: [tickSeries,
-      ...kTurnNames.map((label, k) => ({ label, stroke: kTurnColours[k], width: 1, value: own, points: { show: false },
-                                          fill: k === 0 ? kTurnColours[0] : undefined })),
-      { label: 'even', stroke: '#ffffffa0', width: 1, dash: [4, 3], points: { show: false }, value: (u, v) => (v == null ? '' : '1/6') }],
-    bands: kTurnColours.slice(1).map((fill, k) => ({ series: [k + 2, k + 1], fill })),
+      ...palette.turnName.map((label, k) => ({ label, stroke: colours[k], width: 1, value: own, points: { show: false },
+                                               fill: k === 0 ? colours[0] : undefined })),
+      { label: 'even', stroke: palette.even + 'a0', width: 1, dash: [4, 3], points: { show: false },
+        value: (u, v) => (v == null ? '' : '1/6') }],
+    bands: colours.slice(1).map((fill, k) => ({ series: [k + 2, k + 1], fill })),
   }, 8);
 }
 
 // Each gene's spread now: whiskers to the extremes, a box between the quartiles, the median across it.
 const spreadChart = () => chart({
-  ...common('Genes now', 120),
-  scales: { x: { time: false, range: [0.5, 6.5] } },
-  axes: [{ ...axes()[0], splits: () => [1, 2, 3, 4, 5, 6], values: (u, splits) => splits.map(v => 'g' + v) },
-         axes()[1]],
-  series: [{ label: 'gene', value: (u, v) => (v == null ? '' : 'g' + v) },
+  ...common('genesNow', 'Genes now', 120),
+  scales: { x: { time: false, range: [0.5, 6.5] }, y: { range: markedRange('genesNow') } },
+  axes: [{ ...markedAxis('genesNow', null, 30), splits: () => [1, 2, 3, 4, 5, 6],
+           values: (u, splits) => splits.map(v => palette.geneName[v - 1]) },
+         markedAxis('genesNow', null, 48)],
+  series: [{ label: 'gene', value: (u, v) => (v == null ? '' : palette.geneName[v - 1]) },
     ...kSpreadNames.map(label => ({ label, stroke: '#bbb', paths: () => null, points: { show: false },
                                      value: (u, v) => (v == null ? '' : label === 'mean' ? v.toFixed(2) : String(v)) }))],
   hooks: { draw: [drawSpread] },
@@ -87,13 +81,13 @@ function drawSpread(u) {
     const x = u.valToPos(u.data[0][i], 'x', true);
     const y = v => u.valToPos(v, 'y', true);
     const half = 8 * devicePixelRatio;
-    ctx.strokeStyle = '#a0a0a0';
+    ctx.strokeStyle = palette.axis;
     ctx.lineWidth = devicePixelRatio;
     ctx.beginPath();
     ctx.moveTo(x, y(low[i]));
     ctx.lineTo(x, y(high[i]));
     ctx.stroke();
-    ctx.fillStyle = kTurnColours[i];
+    ctx.fillStyle = palette.turnColour[i];
     const top = y(q3[i]);
     ctx.fillRect(x - half, top, 2 * half, Math.max(2, y(q1[i]) - top));
     ctx.strokeStyle = '#fff';
@@ -106,11 +100,12 @@ function drawSpread(u) {
 }
 
 function makeCharts() {
+  palette = readPalette();
   charts = {
-    populationRun: bandChart('Population, whole run', kPopulation),
-    populationRecent: lineChart('Population, recent', kPopulation, 'population'),
-    foodRun: bandChart('Food, whole run', kFood),
-    foodRecent: lineChart('Food, recent', kFood, 'food'),
+    populationRun: bandChart('populationRun', 'Population, whole run', palette.population),
+    populationRecent: lineChart('populationRecent', 'Population, recent', palette.population, 'population'),
+    foodRun: bandChart('foodRun', 'Food, whole run', palette.food),
+    foodRecent: lineChart('foodRecent', 'Food, recent', palette.food, 'food'),
     turnsRun: turnsChart(),
     spread: spreadChart(),
   };
@@ -158,12 +153,12 @@ function showNow(r) {
   if (legend.childElementCount === 0) {
     for (let k = 0; k < 6; ++k) {
       const item = document.createElement('span');
-      item.innerHTML = `<span class="swatch" style="background:${kTurnColours[k]}"></span><span></span>`;
+      item.innerHTML = `<span class="swatch" style="background:${palette.turnColour[k]}"></span><span></span>`;
       legend.append(item);
     }
   }
   for (let k = 0; k < 6; ++k)
-    setText(legend.children[k].lastChild, r.alive ? `${kTurnNames[k]} ${r.turn[k].toFixed(3)} now` : kTurnNames[k]);
+    setText(legend.children[k].lastChild, r.alive ? `${palette.turnName[k]} ${r.turn[k].toFixed(3)} now` : palette.turnName[k]);
 }
 
 // The charts' data from the feed's arrays, when a sample has come (or the world moved);
@@ -176,6 +171,7 @@ export function showCharts(feed, now, force) {
   if (key === chartKey || (!force && now - lastChartMs < kChartEveryMs[pacing(feed)])) return;
   chartKey = key;
   lastChartMs = now;
+  readMarks();
   showHistory(recent, run);
   showNow(r);
 }
@@ -186,3 +182,5 @@ export function forgetCharts() { chartKey = ''; }
 // What each chart was given, as plain arrays: [x, series...].
 export const chartData = () => (charts ? Object.fromEntries(Object.entries(charts).map(([name, u]) =>
   [name, u.data.map(column => Array.from(column))])) : null);
+// What each chart drew of its marks: {name: {x, y, xRange, yRange}}.
+state.marks = () => (charts ? drawnMarks(charts) : null);

@@ -5,7 +5,9 @@
 
 #include <emscripten.h>
 
+#include "feed/chart_marks.h"
 #include "feed/panel_feed.h"
+#include "feed/panel_palette.h"
 
 namespace {
 
@@ -130,6 +132,43 @@ constexpr layout::Field kSaidFields[] = {
 };
 VANTREL_RECORD(FeedSaid, kSaidFields);
 
+constexpr layout::Field kAxisMarkFields[] = {
+    VANTREL_FIELD(AxisMark, at),
+    VANTREL_FIELD(AxisMark, label),
+};
+VANTREL_RECORD(AxisMark, kAxisMarkFields);
+
+constexpr layout::Field kAxisMarksFields[] = {
+    VANTREL_FIELD(AxisMarks, low),
+    VANTREL_FIELD(AxisMarks, high),
+    VANTREL_COUNTED_FIELD(AxisMarks, marks, count),
+    VANTREL_FIELD(AxisMarks, count),
+};
+VANTREL_RECORD(AxisMarks, kAxisMarksFields);
+
+constexpr layout::Field kChartAxesFields[] = {
+    VANTREL_FIELD(ChartAxes, ticks),
+    VANTREL_FIELD(ChartAxes, values),
+};
+VANTREL_RECORD(ChartAxes, kChartAxesFields);
+
+constexpr layout::Field kFeedChartAxesFields[] = {
+    VANTREL_FIELD(FeedChartAxes, populationRun), VANTREL_FIELD(FeedChartAxes, populationRecent),
+    VANTREL_FIELD(FeedChartAxes, foodRun),       VANTREL_FIELD(FeedChartAxes, foodRecent),
+    VANTREL_FIELD(FeedChartAxes, turnsRun),      VANTREL_FIELD(FeedChartAxes, genesNow),
+};
+VANTREL_RECORD(FeedChartAxes, kFeedChartAxesFields);
+
+constexpr layout::Field kPaletteFields[] = {
+    VANTREL_FIELD(FeedPalette, turnName),   VANTREL_FIELD(FeedPalette, turnColour),
+    VANTREL_FIELD(FeedPalette, geneName),   VANTREL_FIELD(FeedPalette, population),
+    VANTREL_FIELD(FeedPalette, food),       VANTREL_FIELD(FeedPalette, axis),
+    VANTREL_FIELD(FeedPalette, grid),       VANTREL_FIELD(FeedPalette, text),
+    VANTREL_FIELD(FeedPalette, even),       VANTREL_FIELD(FeedPalette, rules),
+    VANTREL_FIELD(FeedPalette, keys),
+};
+VANTREL_RECORD(FeedPalette, kPaletteFields);
+
 constexpr layout::Field kPageConstantsFields[] = {
     VANTREL_FIELD(PageConstants, watchTicksPerSecond),
 };
@@ -158,6 +197,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const Published* WebFeedLayout() {
       RootOf("readout", f.readout),   RootOf("recent", f.recent),     RootOf("run", f.run),
       RootOf("inspected", f.inspected), RootOf("timeline", f.timeline), RootOf("controls", f.controls),
       RootOf("said", f.said),         RootOf("constants", kPageConstants),
+      RootOf("axes", ChartMarks()),   RootOf("palette", Palette()),
   };
   static const Published published{static_cast<std::uint32_t>(std::size(roots)), roots};
   return &published;

@@ -1,25 +1,47 @@
-// The panel's bug inspector, and the tip over the picture that says which
-// bug a click would inspect.
-import { $, module, reader, setText, worldShown } from './shared.js';
+// The panel's bug inspector, its genes and turns named as the charts name
+// them (the desktop's lines, column for column), whether a zoomed picture
+// follows the bug, and the tip over the picture that says which bug a click
+// would inspect.
+import { $, module, reader, setText, thousands, worldShown } from './shared.js';
 import { hovered } from './pointer.js';
-import { redraw } from './picture.js';
+import { follow, onFollowChanged, redraw, setFollow } from './picture.js';
+import { readPalette } from './marks.js';
 
 let inspectedShown = '';
 let stopped = () => {};
+let palette = null;
 
 // stop: after Stop inspecting.
 export function setUpInspector(stop) { stopped = stop; }
 export function forgetInspected() { inspectedShown = ''; }
 
+const cell = (text, width) => text.padEnd(width);
+
+// "Genes g1 4    g2 -3   g3 0" and the turns beside their mirror images, as the desktop sets them.
 function bugLines(i) {
-  const lines = [`Slot ${i.slot} since tick ${i.sinceTick}`];
-  if (!i.alive) lines.push(`Died at tick ${i.diedAtTick}`);
+  palette ??= readPalette();
+  const gene = k => cell(`${palette.geneName[k]} ${i.genes[k]}`, 8);
+  const turn = (k, width) => cell(palette.turnName[k], width) + i.turn[k].toFixed(2);
+  const lines = [`Slot ${i.slot}`, `Picked at tick ${thousands(i.sinceTick)}`];
+  if (!i.alive) lines.push(`Died at tick ${thousands(i.diedAtTick)}`);
   lines.push(`At ${i.x},${i.y} heading ${i.direction}`, `Age ${i.age} energy ${i.energy}`,
-             `Generation ${i.generation}`, `Genes ${i.genes.join(' ')}`,
-             `Turns ${i.turn.slice(0, 3).map(p => p.toFixed(2)).join(' ')}`,
-             `      ${i.turn.slice(3).map(p => p.toFixed(2)).join(' ')}`);
+             `Generation ${i.generation}`, `Genes ${gene(0)}${gene(1)}${gene(2)}`.trimEnd(),
+             `      ${gene(3)}${gene(4)}${gene(5)}`.trimEnd(), 'Turns, the chance of each:',
+             ...[[0, 3], [1, 5], [2, 4]].map(([l, r]) => `${cell(turn(l, 9), 14)}${turn(r, 10)}`));
   return lines;
 }
+
+function followBox() {
+  const label = document.createElement('label');
+  label.className = 'follow';
+  label.title = 'Keeps the bug in view when the picture is zoomed; a drag lets it go';
+  label.innerHTML = '<input type="checkbox" id="follow"> Follow';
+  const box = label.firstChild;
+  box.checked = follow.on;
+  box.addEventListener('change', () => { setFollow(box.checked); stopped(); });
+  return label;
+}
+onFollowChanged(on => { const box = $('follow'); if (box) box.checked = on; });
 
 function stopButton() {
   const stop = document.createElement('button');
@@ -46,10 +68,10 @@ export function showInspected(feed) {
     for (const line of bugLines(i)) {
       const p = document.createElement('p');
       p.textContent = line;
+      if (line.startsWith('Genes')) p.title = 'Gene k weights turn k - 1 by 2 to its power: g1 ahead, g4 back';
       box.append(p);
     }
-    box.lastChild.title = 'Turn probabilities: ahead, 60 left, 120 left, back, 120 right, 60 right';
-    box.append(stopButton());
+    box.append(followBox(), stopButton());
   }
   redraw();  // the outline on the picture follows
 }

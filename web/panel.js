@@ -12,6 +12,8 @@ import { forgetInspected, hideTip, setUpInspector, showInspected, showTip } from
 import { chartData, forgetCharts, showCharts } from './charts.js';
 import { showSaid } from './messages.js';
 import { exportCsv } from './files.js';
+import { stopFilm, toggleFilm } from './film.js';
+import { closeHelp, toggleHelp } from './help.js';
 
 // A world at full speed gets the browser's turns for its frames only: the
 // panel, whose every change the browser must lay out and paint in them,
@@ -63,6 +65,8 @@ button('full-speed', () => pace(0));
 button('new-world', () => module()._WebNewWorld(1));
 button('new-seed', () => module()._WebNewWorld(0));
 button('export', exportCsv);
+button('film', toggleFilm);
+button('help-button', toggleHelp);
 button('fit', fitPicture);
 button('zoom-in', () => zoomBy(1, screen.width / 2, screen.height / 2));
 button('zoom-out', () => zoomBy(-1, screen.width / 2, screen.height / 2));
@@ -74,6 +78,8 @@ onPicked(() => refresh(true));
 
 // A new screen: the world the feed holds until the run has started its own is stale.
 export function panelOpened() {
+  stopFilm();
+  closeHelp();
   forgetFeed();
   forgetCharts();
   forgetInspected();

@@ -59,11 +59,16 @@ export function layScreen(width, height, prescaleX, prescaleY) {
   drawScreen();
 }
 
+// What takes every frame shown (a film).
+const presented = [];
+export function afterPresent(then) { presented.push(then); }
+
 // pixels: the frame in the program's memory, bytes R, G, B, A; taken as it lies.
 export function present(pixels) {
   const frame = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
   nativeContext.putImageData(new ImageData(frame, native.width, native.height), 0, 0);
   drawScreen();
+  for (const then of presented) then();
   ++state.frames;
 }
 
@@ -79,10 +84,20 @@ function shown() {
   return { x: 0, y: 0, w: screen.width / native.width, h: screen.height / native.height };
 }
 
-// Whole factors around a point: the emulated pixel under it stays there; at
-// the fitted picture's own scale or below, the picture fits again.
-export function zoomBy(steps, cx, cy) {
+// The followed bug's centre on the canvas, or null when none is followed.
+function followedPoint() {
+  const i = latestFeed()?.inspected;
+  if (!follow.on || !i || !i.active || !i.alive) return null;
+  const s = shown();
+  return [s.x + (i.x + 0.5) * s.w, s.y + (i.y + 0.5) * s.h];
+}
+
+// Whole factors around a point (around the followed bug while there is one,
+// which so stays in view): the emulated pixel under it stays there; at the
+// fitted picture's own scale or below, the picture fits again.
+export function zoomBy(steps, px, py) {
   if (!native.width) return;
+  const [cx, cy] = followedPoint() ?? [px, py];
   const fitted = Math.max(screen.width / native.width, screen.height / native.height);
   let next = view.zoom + (steps > 0 ? 1 : -1);
   if (view.zoom === 0) next = steps > 0 ? Math.floor(fitted) + 1 : 0;
@@ -103,9 +118,37 @@ export function fitPicture() { view.zoom = 0; redraw(); }
 // A new screen starts fitted.
 export function unzoom() { view.zoom = 0; }
 
+// Whether a zoomed picture follows the inspected bug: until a drag pans it
+// elsewhere, or the inspector's Follow is turned off.
+export const follow = { on: true };
+let followChanged = () => {};
+export function onFollowChanged(then) { followChanged = then; }
+export function setFollow(on) {
+  if (follow.on === on) return;
+  follow.on = on;
+  followChanged(on);
+  redraw();
+}
+
+// The followed bug is kept inside the middle half of the zoomed view: as it
+// nears an edge the view moves with it, as in the desktop window.
+function followBug() {
+  const i = latestFeed()?.inspected;
+  if (!follow.on || !i || !i.active || !i.alive) return;
+  const keep = (origin, at, room) => {
+    const centre = origin + at * view.zoom + Math.floor(view.zoom / 2), margin = Math.floor(room / 4);
+    if (centre < margin) return origin + margin - centre;
+    if (centre > room - margin) return origin - (centre - (room - margin));
+    return origin;
+  };
+  view.x = keep(view.x, i.x, screen.width);
+  view.y = keep(view.y, i.y, screen.height);
+}
+
 // The zoomed picture, every emulated pixel a square block; false when fitted (drawScreen draws that).
 function drawZoomed(context) {
   if (view.zoom === 0) return false;
+  followBug();
   keepInView();
   context.fillStyle = '#000';
   context.fillRect(0, 0, screen.width, screen.height);

@@ -2,7 +2,7 @@
 // around it, a drag pans, two fingers zoom, a click inspects the bug under
 // it, and a mouse over a bug shows who it is (web/inspector.js).
 import { module, worldShown } from './shared.js';
-import { pixelAt, redraw, screen, view, zoomBy } from './picture.js';
+import { pixelAt, redraw, screen, setFollow, view, zoomBy } from './picture.js';
 
 const kDragDistance = 4;
 const pointers = new Map();  // the pointers down on the picture: id -> {x, y, downX, downY}
@@ -65,6 +65,7 @@ screen.addEventListener('pointermove', event => {
   if (pointers.size === 2) {
     pinchTo();
   } else if (dragged && view.zoom > 0) {
+    setFollow(false);
     view.x += Math.round(x - p.x);
     view.y += Math.round(y - p.y);
     redraw();
@@ -79,7 +80,8 @@ function pointerUp(event) {
   pointers.delete(event.pointerId);
   if (event.type !== 'pointerup' || dragged || !worldShown()) return;
   const at = pixelAt(p.x, p.y);
-  if (at) module()._WebInspectAt(at[0], at[1]);
+  // A bug picked is followed, whatever a drag let go before.
+  if (at && module()._WebInspectAt(at[0], at[1])) setFollow(true);
   else module()._WebInspectNone();
   picked();
 }

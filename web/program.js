@@ -80,8 +80,11 @@ function ended(session, code) {
   // A program refused before it asked anything leaves no console to look at.
   body.classList.toggle('blank', consoleEmpty());
   if (code === 0) say('The program has ended. Reload the page to start again.');
-  else say(`The program has ended with exit code ${code}. ${statusLine.dataset.error || ''}`.trim());
+  else say(failure(statusLine.dataset.error));
 }
+
+// What stopped the program, as it said it, for a person: an exit code tells nothing more.
+const failure = error => (error ? `${error.replace(/\.$/, '')}.` : 'The program stopped on an error.');
 
 // A lab run's dump and its speed.
 function reportLab(session) {

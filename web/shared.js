@@ -24,6 +24,10 @@ export const state = window.vantrel = {
   dump: null,         // () => the world's vantrel-lab --dump text, or null
   panel: null,        // () => the panel's feed as last read ({readout, controls, timeline, inspected, said})
   charts: null,       // () => the data each chart was given, {name: [x, series...]}
+  marks: null,        // () => the marks each chart drew, {name: {x: [labels], y: [labels], xRange, yRange}}
+  markAxis: null,     // (least, greatest, most, whole, room) => the program's marks of such an axis
+  film: null,         // {name, bytes, width, height, frames} of the last film recorded
+  filmSharpness: null, // () => {off, pixels}: the film canvas's pixels that are not the screen's, while recording
   view: null,         // () => the picture's zoom and origin
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "feed/chart_marks.h"
 #include "feed/panel_feed.h"
 
 // The feed's records as they stand now, for the page to read.
@@ -47,4 +48,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* WebExportCsv() {
   std::string runName, recentName, message;
   said = FeedExportCsvNow(runName, recentName, message) ? runName + "\t" + recentName : "!" + message;
   return said.c_str();
+}
+
+// The charts' axes worked out afresh from the feed's records (after
+// WebRefreshFeed), for the page to read at the layout's "axes".
+extern "C" EMSCRIPTEN_KEEPALIVE void WebMarkCharts() { MarkCharts(); }
+
+// The marks of one axis by the charts' rule, as MarkAxis gives them: the
+// address of an AxisMarks record, which stays until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const AxisMarks* WebMarkAxis(double least, double greatest, int most, int whole,
+                                                              int room) {
+  static AxisMarks axis;
+  MarkAxis(least, greatest, most, whole != 0, axis, room);
+  return &axis;
 }

@@ -35,6 +35,8 @@ expect 1 '' '^vantrel: --bogus: unknown argument; see vantrel --help$' -- --bogu
 expect 1 '' '^vantrel: extra: unknown argument' -- --help extra
 expect 1 '' '^vantrel: extra: unknown argument' -- --version extra
 expect 1 '' '^vantrel: -h: unknown argument' -- -h
+# An argument that holds a newline or an escape is shown in one line, escaped.
+expect 1 '' '^vantrel: --bogus\\nx\\x1B\[2J: unknown argument; see vantrel --help$' -- $'--bogus\nx\e[2J'
 
 # Standard input that is a directory: one line and exit 1, not the quiet end of
 # input (a display is named, so that the dialog is reached).

@@ -341,7 +341,7 @@ e2e_click() {
 E2E_PANEL_WIDTH=256
 declare -A E2E_PANEL=([pause]="66 20" [step]="190 20" [screenshot]="66 48" [hide]="190 48"
   [save]="66 76" [csv]="190 76" [slowest]="10 99" [watch]="66 120" [fullspeed]="190 120"
-  [newworld]="66 144" [newseed]="190 144" [fit]="66 168" [charts]="190 168"
+  [newworld]="66 144" [newseed]="190 144" [fit]="66 168" [charts]="190 168" [film]="66 192" [help]="190 192"
   [timeline-start]="10 388" [timeline-middle]="128 388" [minus1k]="24 408" [plus1k]="206 408"
   [rate-minus10]="125 480" [rate-plus10]="211 480" [apply]="66 500")
 

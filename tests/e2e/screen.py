@@ -35,6 +35,8 @@ measurement each, printed on stdout):
   lines IMAGE X Y W H FONT.cpp    every text line of the area X,Y,W,H whose
                                   first cell (at X) holds a letter or digit:
                                   "y text", read cell by cell across W
+  rows IMAGE X Y W H FONT.cpp     the same for lines that start further in,
+                                  their leading blanks kept, or with a "/"
   blocks IMAGE X Y W H            "zx zy phases": the greatest whole block size
                                   that every run of one colour inside the
                                   area spans across and down, and on how many
@@ -266,14 +268,15 @@ def cmd_texts(path, font_path):
             print(read_text(img, font, *[int(v) for v in line.split()]))
 
 
-def cmd_lines(path, x, y, w, h, font_path):
+def cmd_lines(path, x, y, w, h, font_path, indented=False):
     img, font = load(path), load_font(font_path)
     for row in range(y, y + h - 7):
         text = ""
         for cell in range(w // 8):
             text += (read_text(img, font, x + 8 * cell, row, 1) or " ").replace("\ufffd", "?")
         text = text.rstrip()
-        if text and text[0].isalnum():
+        start = text.lstrip() if indented else text
+        if start and (start[0].isalnum() or (indented and start[0] == "/")):
             print(row - y, text)
 
 
@@ -394,6 +397,8 @@ def main(argv):
         cmd_texts(*args)
     elif name == "lines" and len(args) == 6:
         cmd_lines(args[0], *ints(args[1:5]), args[5])
+    elif name == "rows" and len(args) == 6:
+        cmd_lines(args[0], *ints(args[1:5]), args[5], indented=True)
     elif name == "blocks" and len(args) == 5:
         cmd_blocks(args[0], *ints(args[1:5]))
     elif name == "changed" and len(args) == 2:

@@ -48,8 +48,8 @@ read -r slot x y heading g1 g2 g3 g4 g5 g6 age energy generation < <(awk '
           if (alone) { print line[i]; exit } } }' "$E2E_ART/lab.dump")
 [ -n "$slot" ] || e2e_fail "no bug stands alone at tick $paused"
 e2e_click $(((2 * x + 1) * 933 / 1280)) $(((2 * y + 1) * 700 / 700))
-want=("Slot $slot since tick $paused" "At $x,$y heading $heading" "Age $age energy $energy"
-  "Generation $generation" "Genes $g1 $g2 $g3 $g4 $g5 $g6")
+want=("Slot $slot" "Picked at tick $(sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$paused")" "At $x,$y heading $heading"
+  "Age $age energy $energy" "Generation $generation")
 deadline=$((SECONDS + $(e2e_seconds 10)))
 while :; do
   e2e_shot inspected
@@ -60,6 +60,8 @@ while :; do
   [ $SECONDS -lt $deadline ] || e2e_fail "the inspector does not show slot $slot as the lab does: $(grep -E "^(Slot|At|Age|Gen)" "$E2E_ART/inspected.txt" | paste -s -d'|')"
   sleep 0.2
 done
+grep -qE "^Genes +g1 $g1 +g2 $g2 +g3 $g3$" "$E2E_ART/inspected.txt" ||
+  e2e_fail "the inspector's genes are not the lab's g1..g3 $g1 $g2 $g3: $(grep '^Genes' "$E2E_ART/inspected.txt")"
 e2e_log "the inspector shows slot $slot as the lab's dump does"
 
 # ---- New world: the same answers and seed from tick 0, in a new window.

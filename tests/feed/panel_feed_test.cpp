@@ -104,7 +104,12 @@ TEST(PanelFeed, TheSamplesAndTheExportAreTheLabsCsvRows) {
   w.Answer();
   EXPECT_EQ(ReadFile(std::string(dir) + "/vantrel-seed7-tick30000-run.csv"), runRows);
   EXPECT_EQ(ReadFile(std::string(dir) + "/vantrel-seed7-tick30000-recent.csv"), recentRows);
-  EXPECT_STREQ(Feed().said.text, "wrote vantrel-seed7-tick30000-run.csv and vantrel-seed7-tick30000-recent.csv");
+  // The panel says where the files went, folder and all.
+  char inside[4096];
+  ASSERT_NE(getcwd(inside, sizeof inside), nullptr);
+  const std::string folder = inside;
+  EXPECT_EQ(std::string(Feed().said.text), "wrote " + folder + "/vantrel-seed7-tick30000-run.csv and " + folder +
+                                               "/vantrel-seed7-tick30000-recent.csv");
   EXPECT_EQ(chdir(here), 0);
   std::system((std::string("rm -rf ") + dir).c_str());
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # vantrel-lab's progress line in a real terminal (tmux): a long run shows it on
 # one row, rewritten in place as the ticks go, and wipes it when the run ends,
-# by itself or by Ctrl-C, so that what follows starts clean; a standard error
-# that is no terminal, and --quiet, get none of it.
+# by itself or by Ctrl-C, so that what follows (the dump, or the closing line
+# of a run asked for no output) starts clean; a standard error that is no
+# terminal, and --quiet, get none of it.
 set -euo pipefail
 
 lab=$VANTREL_BIN/vantrel-lab
@@ -49,6 +50,13 @@ wait_exit() { # RUN STATUS
   [ "$(cat "$work/$1.exit")" = "$2" ] || fail "$1: exit status $(cat "$work/$1.exit"), expected $2"
 }
 blank() { [ -z "$(screen "$1" | tr -d '[:space:]')" ]; }
+# A run asked for no output leaves its closing line on the terminal, and nothing else.
+closing_line_alone() {
+  local shown
+  shown=$(tmux -L "$socket" capture-pane -p -J -t "$1" | grep -v '^[[:space:]]*$' || true)
+  [ "$(wc -l <<<"$shown")" -eq 1 ] &&
+    grep -qE '^[0-9,]+ ticks in [0-9.]+ s( \([0-9,]+ ticks/s\))?: tick [0-9,]+, population [0-9]+' <<<"$shown"
+}
 
 # ---- A run without end: the line comes, on one row, and moves on in place; Ctrl-C wipes it.
 start endless "'$lab' ${world[*]} --ticks 1000000000000"
@@ -107,6 +115,6 @@ $(diff <(cat "$work/expected.dump") <(screen ended | grep -v '^$'))"
 [ "$(screen ended | head -n 1)" = "tick $ticks" ] || fail "ended: the dump does not start on the first row"
 [ ! -s "$work/redirected.err" ] || fail "redirected: standard error got: $(cat -v "$work/redirected.err")"
 [ ! -s "$work/expected.err" ] || fail "a run with no terminal wrote to standard error: $(cat -v "$work/expected.err")"
-blank redirected || fail "redirected: the terminal shows: $(screen redirected)"
+closing_line_alone redirected || fail "redirected: the terminal shows: $(screen redirected)"
 blank quiet || fail "quiet: the terminal shows: $(screen quiet)"
 echo "PASS (progress): the line at about $rate ticks/s, rewritten in place and wiped; none redirected or quiet"

@@ -54,7 +54,8 @@ test('ABadAddressIsRefusedInOneLineNamingItsKey', async () => {
     const page = await browser.open('?' + query);
     await web.waitFor(page, `the end after ${query}`, () => window.vantrel.phase === 'ended');
     const state = await web.pageState(page);
-    assert.equal(await web.statusText(page), `The program has ended with exit code ${code}. ${message}`, query);
+    // What is wrong, as a sentence; the exit code is the page's state, no part of what a person reads.
+    assert.equal(await web.statusText(page), message.replace(/\.$/, '') + '.', query);
     assert.equal(state.exitCode, code, query);
     assert.equal(state.frames, 0, `${query}: a world was shown`);
     assert.equal(state.lab, null, `${query}: a world was run`);

@@ -54,8 +54,8 @@ test('ASeededWorldInTheBrowserEqualsTheNativeOne', async () => {
 
 test('ABadLabFlagIsNamedAndNothingRuns', async () => {
   const cases = [
-    ['ticks=many&seed=3', /ticks= in the address: "many" is not a whole number 0\.\.1000000000000$/],
-    ['ticks=10&bugs=0', /bugs= in the address: "0" is not a whole number 1\.\.100$/],
+    ['ticks=many&seed=3', /^ticks= in the address: "many" is not a whole number 0\.\.1000000000000\.$/],
+    ['ticks=10&bugs=0', /^bugs= in the address: "0" is not a whole number 1\.\.100\.$/],
     ['ticks=10&adapter=none', /cannot start graphics mode/],
     ['ticks=10&tps=3', /The address names "tps"/],
   ];
@@ -64,6 +64,7 @@ test('ABadLabFlagIsNamedAndNothingRuns', async () => {
     assert.notEqual(state.exitCode, 0, query);
     assert.equal(state.lab, null, `${query} reported a world`);
     assert.match(status, message, query);
+    assert.doesNotMatch(status, /exit code/, query);
   }
 });
 

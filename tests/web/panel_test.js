@@ -149,14 +149,19 @@ test('AClickOnABugInspectsTheLabsRecordOfItsSlotAlsoZoomed', async () => {
     assert.deepEqual([i.active, i.alive, i.x, i.y, i.direction, ...i.genes, i.age, i.energy, i.generation],
                      [true, true, x, y, direction, ...rest], what);
     await web.waitFor(page, 'the inspector', s =>
-      document.getElementById('inspector').textContent.startsWith(`Slot ${s} since tick`), slot);
+      document.getElementById('inspector').textContent.startsWith(`Slot ${s[0]}Picked at tick ${s[1]}`),
+      [slot, tick.toLocaleString('en-US')]);
   };
 
   const [x7, y7] = await clientPoint(page, bugs[6][0], bugs[6][1]);
   await page.mouse.click(x7, y7);
   await expectSlot(7, 'bug 7 inspected');
-  const inspector = await page.$eval('#inspector', e => e.innerText);
-  assert.match(inspector, new RegExp(`Genes ${bugs[6].slice(3, 9).join(' ')}`));
+  // The genes and turns named as the charts name them.
+  const inspector = await page.$eval('#inspector', e => [...e.querySelectorAll('p')].map(p => p.textContent).join('\n') + '\n');
+  const genes = bugs[6].slice(3, 9);
+  assert.match(inspector, new RegExp(`Genes g1 ${genes[0]} +g2 ${genes[1]} +g3 ${genes[2]}\n +g4 ${genes[3]} +g5 ${genes[4]} +g6 ${genes[5]}\n`));
+  assert.match(inspector, /\nahead +\d\.\d\d back +\d\.\d\d\n60 left +\d\.\d\d 60 right +\d\.\d\d\n120 left +\d\.\d\d 120 right +\d\.\d\d\n/);
+  assert.doesNotMatch(inspector, /since/);
 
   // A hover tells who is under the pointer.
   const [x3, y3] = await clientPoint(page, bugs[2][0], bugs[2][1]);
@@ -165,9 +170,10 @@ test('AClickOnABugInspectsTheLabsRecordOfItsSlotAlsoZoomed', async () => {
   assert.equal(await page.$eval('#tip', e => e.textContent),
                `Slot 3: energy ${bugs[2][10]}, age ${bugs[2][9]},\ngeneration ${bugs[2][11]}; a click inspects it`);
 
-  // The wheel zooms around the pointer by whole factors (bug 13 lies far from the edges, where
-  // the picture would be kept in view); a click there still takes the bug under it.
-  // (A mouse event's place is in whole CSS pixels.)
+  // With no bug followed, the wheel zooms around the pointer by whole factors (bug 13 lies far
+  // from the edges, where the picture would be kept in view); a click there still takes the bug
+  // under it. (A mouse event's place is in whole CSS pixels.)
+  await page.$eval('#follow', box => box.click());
   const [x13, y13] = (await clientPoint(page, bugs[12][0], bugs[12][1])).map(Math.round);
   const under = await pixelAt(page, x13, y13);
   await page.mouse.move(x13, y13);
