@@ -63,7 +63,9 @@ test('ALinkToAMomentShowsTheWorldHeldAtThatTick', async () => {
     assert.ok(seen.length < 2000, 'the run to the moment does not end');
     await sleep(20);
   }
-  assert.ok(seen.length >= 1 && seen[seen.length - 1] > seen[0], `progress seen: ${seen}`);
+  // However fast the machine, the page told how far it was at least once on
+  // the way, and never went back.
+  assert.ok(seen.length >= 1 && seen.every((t, i) => t < tick && (i === 0 || t >= seen[i - 1])), `progress seen: ${seen}`);
   const state = await web.waitWorld(page, tick);
   assert.equal(state.tick, tick);
   assert.equal((await web.pageState(page)).held, true);
