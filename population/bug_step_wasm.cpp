@@ -34,6 +34,7 @@ struct HeadingStep {
   std::ptrdiff_t offset;
   std::int32_t dx, dy;
   v128_t outsideLeft, keepBeside;
+  v128_t stepLessOne;  // (dx - 1, dy - 1) in the two low 16-bit lanes
 };
 
 // What a tick's bugs share, made anew only when the screen is another.
@@ -47,6 +48,12 @@ struct WasmScreen {
   surface::Pixel* origin;  // the square of a bug at (x, y) starts x + y * stride cells on from it
   // A square's centre c lies inside when c - 1, unsigned, is below these (maxX - 1, maxY - 1).
   std::uint32_t insideColumns, insideRows;
+  // A bug's column and row as the two low 16-bit lanes of a vector, as its
+  // record holds them: (1, stride) makes them its square's page offset in one
+  // multiply-add; the largest column and row less one a bug may stand on (a
+  // step past the right or bottom edge lies above them, one past the left or
+  // top edge gives 0xFFFF, above them too); and (1, 1).
+  v128_t offsetWeights, lastInside, one;
   std::int32_t paintGain;  // 9 when the bugs are painted in colour 0
   v128_t colours, foods, beside;
   HeadingStep steps[6];
@@ -59,6 +66,10 @@ std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_
          static_cast<std::uint64_t>(static_cast<std::uint16_t>(bug)) << 48;
 }
 
+v128_t Pair(std::int32_t low, std::int32_t high) {
+  return wasm_i16x8_make(static_cast<std::int16_t>(low), static_cast<std::int16_t>(high), 0, 0, 0, 0, 0, 0);
+}
+
 [[gnu::noinline]] void Make(WasmScreen& made) {
   using namespace square_cells;
   const drawing::SquareScreen screen = drawing::CurrentScreen();
@@ -68,6 +79,9 @@ std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_
   made.origin = screen.page.cells - stride - 1;
   made.insideColumns = static_cast<std::uint32_t>(maxX - 1);
   made.insideRows = static_cast<std::uint32_t>(maxY - 1);
+  made.offsetWeights = Pair(1, static_cast<std::int32_t>(stride));
+  made.lastInside = Pair(maxX - 2, maxY - 2);
+  made.one = Pair(1, 1);
   made.paintGain = screen.bug == 0 ? 9 : 0;
   made.colours = wasm_v128_and(wasm_u8x16_splat(screen.bug), LoadLanes(LanesOf(0xFF)));
   made.foods = wasm_u8x16_splat(screen.food);
@@ -75,7 +89,8 @@ std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_
   for (int h = 0; h < 6; ++h)
     made.steps[h] = {movement::kSteps[h].dy * stride + movement::kSteps[h].dx, movement::kSteps[h].dx,
                      movement::kSteps[h].dy, LoadLanes(kOutsideLeftByHeading[static_cast<std::size_t>(h)]),
-                     LoadLanes(kBesideOutsideByHeading[static_cast<std::size_t>(h)])};
+                     LoadLanes(kBesideOutsideByHeading[static_cast<std::size_t>(h)]),
+                     Pair(movement::kSteps[h].dx - 1, movement::kSteps[h].dy - 1)};
   made.cells = screen.page.cells;
   made.shape = ShapeOf(maxX, maxY, foodColor, bugColor);
 }
@@ -171,8 +186,9 @@ class WasmStepper {
  public:
   WasmStepper() : shared_(SharedScreen()) {}
 
-  // Slots 1..toProcess, as StepBugsAsRead steps them; every energy they are
-  // left with or'd together (below 0 when one of them is).
+  // Slots 1..toProcess, as StepBugsAsRead steps them, daughters counted in
+  // newCount; every energy they are left with or'd together (below 0 when one
+  // of them is).
   std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount) const;
 
  private:
@@ -182,20 +198,17 @@ class WasmStepper {
 std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& newCount) const {
   using namespace square_cells;
   const WasmScreen& s = shared_;
-  const std::ptrdiff_t stride = s.stride;
-  surface::Pixel* const origin = s.origin;
-  const std::uint32_t insideColumns = s.insideColumns, insideRows = s.insideRows;
   const v128_t foods = s.foods, beside = s.beside, colours = s.colours;
   // The page's empty count and the generator's position stay in locals while
   // the bugs paint, as their rules allow: no bacterium is placed until the next
   // tick, and a fission's draws get the position back. A bug fed as a vector
   // in the loop gains the page its erase's nine (and nine more when bugs are
   // drawn in colour 0) less the empty pixels both squares are left with: the
-  // gains are added once, after the bugs.
-  std::uint32_t empty = *s.screen.page.empty, fed = 0, leftEmpty = 0;
+  // gains are added once for all the loop's bugs.
+  const auto gain = static_cast<std::uint32_t>(9 + s.paintGain);
+  std::uint32_t empty = *s.screen.page.empty;
   const std::uint32_t* const words = DrawCursor::Words();
   std::uint32_t position = TakeDraws().position;
-  std::uint8_t count = newCount;
   std::int16_t energies = 0;
   Bug* bug = table + 1;
   Bug* const end = bug + toProcess;
@@ -208,45 +221,49 @@ std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& new
     // As many bugs as the block has draws left.
     Bug* const stop = bug + std::min<std::ptrdiff_t>(end - bug, random_source::kBlockWords - position);
     bool splits = false;
+    Bug* const first = bug;
+    // The screen's shape and the bugs' count read from memory at each bug,
+    // which leaves the browser's compiler the registers for the rest.
     for (; bug != stop; ++bug, ++limits) {
       const std::uint32_t draw = words[position];
       int heading = bug->direction + TurnOf8(*limits, draw);
       heading -= heading >= 6 ? 6 : 0;
       const HeadingStep& step = s.steps[heading];
-      const std::int16_t x = bug->x, y = bug->y;
-      const int nx = x + step.dx, ny = y + step.dy;
+      const v128_t xy = wasm_v128_load32_zero(&bug->x);
+      const v128_t lessOne = wasm_i16x8_add(xy, step.stepLessOne);
       std::int16_t energy = bug->energy;
-      if (static_cast<std::uint32_t>(nx - 1) >= insideColumns || static_cast<std::uint32_t>(ny - 1) >= insideRows ||
+      if (wasm_i32x4_extract_lane(wasm_u16x8_sub_sat(lessOne, s.lastInside), 0) != 0 ||
           drawing::FeedsPixelByPixel(energy)) [[unlikely]]
         break;
       ++position;
-      surface::Pixel* const body = origin + x + y * stride;
+      const std::ptrdiff_t stride = s.stride;
+      surface::Pixel* const body =
+          s.origin + static_cast<std::uint32_t>(wasm_i32x4_extract_lane(wasm_i32x4_dot_i16x8(xy, s.offsetWeights), 0));
       surface::Pixel* const next = body + step.offset;
       // Both squares are read before the erase writes; the erase leaves 0 where they overlap.
       const v128_t was = Read(body, stride), now = Read(next, stride);
       const v128_t under = wasm_v128_and(now, step.outsideLeft);
       bug->direction = static_cast<std::int16_t>(heading);
-      bug->x = static_cast<std::int16_t>(nx);
-      bug->y = static_cast<std::int16_t>(ny);
+      wasm_v128_store32_lane(&bug->x, wasm_i16x8_add(lessOne, s.one), 0);
       energy = drawing::FedEnergy(energy, FoodCells(under, foods));
       Store(body, stride, wasm_v128_and(was, beside));
       Store(next, stride, wasm_v128_or(wasm_v128_and(now, step.keepBeside), colours));
-      leftEmpty += static_cast<std::uint32_t>(EmptyInBoth(was, under));
-      ++fed;
+      empty -= static_cast<std::uint32_t>(EmptyInBoth(was, under));
       energy = static_cast<std::int16_t>(energy - kMetabolism);
       bug->energy = energy;
       energies = static_cast<std::int16_t>(energies | energy);
       const auto age = static_cast<std::int16_t>(bug->age + kAgeing);
       bug->age = age;
-      if (Splits(age, energy, count)) [[unlikely]] {
+      if (Splits(age, energy, newCount)) [[unlikely]] {
         splits = true;
         ++bug, ++limits;
         break;
       }
     }
+    empty += static_cast<std::uint32_t>(bug - first) * gain;
     if (splits) {
       ReturnDraws({position});
-      SplitBug(table, bug[-1], limits[-1], count);
+      SplitBug(table, bug[-1], limits[-1], newCount);
       position = TakeDraws().position;
       continue;
     }
@@ -258,16 +275,15 @@ std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& new
     energies = static_cast<std::int16_t>(energies | energy);
     const auto age = static_cast<std::int16_t>(bug->age + kAgeing);
     bug->age = age;
-    if (Splits(age, energy, count)) [[unlikely]] {
+    if (Splits(age, energy, newCount)) [[unlikely]] {
       ReturnDraws({position});
-      SplitBug(table, *bug, *limits, count);
+      SplitBug(table, *bug, *limits, newCount);
       position = TakeDraws().position;
     }
     ++bug, ++limits;
   }
   ReturnDraws({position});
-  *s.screen.page.empty = empty + fed * static_cast<std::uint32_t>(9 + s.paintGain) - leftEmpty;
-  newCount = count;
+  *s.screen.page.empty = empty;
   return energies;
 }
 
