@@ -1,19 +1,20 @@
 // What the panel's feed costs the world: the same ticks of the lively world
-// alone, with the feed's marker after each (the samples, the timeline's
-// snapshots), and with an inspected bug followed; and one snapshot made and
-// put back. The differences between the first three are the per-tick costs.
+// alone, with the timeline's and the feed's marker after each (the samples,
+// the timeline's snapshots), and with an inspected bug followed; and one
+// snapshot made and put back. The differences between the first three are the per-tick costs.
 // A sample alone, and its food count alone, is what every 100th tick pays.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench/lively_world.h"
+#include "control/advance_run.h"
+#include "control/timeline.h"
 #include "core/globals.h"
 #include "feed/feed_local.h"
 #include "feed/panel_feed.h"
 #include "lab/lab_run.h"
 #include "platform/video.h"
-#include "population/tick.h"
 #include "snapshot/snapshot_memory.h"
 
 namespace {
@@ -29,13 +30,10 @@ void StartSettled(benchmark::State& state) {
   run = {world.bugs, 20000, 0};
   settled.resize(WorldImageBytes());
   KeepWorldImage(run, settled.data());
-  StartPanelFeed(world, run);
+  StartTimeline(run);
 }
 
-void Tick() {
-  SimulationTick(bugs, population, maxX, maxY);
-  ++run.tick;
-}
+void Tick() { AdvanceRun(run); }
 
 // The same 20,000 ticks from the settled world each pass, the feed carried on.
 template <typename AfterTick>
@@ -60,13 +58,13 @@ void BM_TickAlone(benchmark::State& state) {
 BENCHMARK(BM_TickAlone)->Unit(benchmark::kMillisecond);
 
 void BM_TickWithFeed(benchmark::State& state) {
-  Passes(state, [] { NoteTick(); });
+  Passes(state, [] { TimelineTick(run); });
 }
 BENCHMARK(BM_TickWithFeed)->Unit(benchmark::kMillisecond);
 
 void BM_TickWithFeedInspecting(benchmark::State& state) {
   Passes(state, [] {
-    NoteTick();
+    TimelineTick(run);
     if (!Feed().inspected.alive) FeedInspectAt(bugs[population].x, bugs[population].y);
   });
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/lively_world.h"
+#include "control/timeline.h"
 #include "feed/panel_feed.h"
 #include "lab/lab_run.h"
 #include "platform/clock.h"
@@ -32,15 +33,14 @@ int main(int argc, char** argv) {
   Clock::duration inPoll{};
   long long keys = 0;
   SnapshotRun run{world.bugs, 0, 0};
-  StartPanelFeed(world, run);
+  StartTimeline(run);
 #ifdef VANTREL_BENCH_PANEL
   // The inspector follows a bug too, tick by tick, as while a person watches one.
   FeedInspectAt(bugs[1].x, bugs[1].y);
 #endif
-  RunLabTicks(ticks, [&](long long) {
+  RunLabTicks(run, ticks, [&](long long) {
 #ifdef VANTREL_BENCH_PANEL
-    ++run.tick;
-    NoteTick();  // the panel's tick count, history and timeline cost the world too
+    TimelineTick(run);  // the panel's tick count, history and timeline cost the world too
 #endif
     const auto before = Clock::now();
     TickDone();

@@ -40,7 +40,7 @@ void RunRegime(benchmark::State& state, const Regime& r) {
   long long ticks = 0;
   for (auto _ : state) {
     if (!StartWorld(w)) state.SkipWithError(GraphErrorText().c_str());
-    ticks += RunLabTicks(r.ticks, [](long long) {}).ticksRun;
+    ticks += static_cast<long long>(RunLabTicks(r.ticks, [](long long) {}).tick);
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
 }

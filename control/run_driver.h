@@ -21,6 +21,11 @@ WorldParameters RunSetup();
 // When VANTREL_SAVE names a file, the world is saved there as the program ends.
 int RunProgram(const std::string& loadPath = "");
 // The same for a first world that the caller started and perhaps ran on (the
-// web page's link with the answers, or to a moment): the program goes on from
-// it as from its own, and shows it held at its tick when the user holds the world.
-int RunProgramFrom(const WorldParameters& world, const SnapshotRun& run);
+// web page's link with the answers, or to a moment), whose run record is run:
+// the program goes on from it as from its own, and shows it held at its tick
+// when the user holds the world.
+int RunProgramFrom(const SnapshotRun& run);
+// The page's Save world, between two ticks: the running world kept as
+// SaveWorldOf (control/run_requests.h) keeps it, at once, so that the page can
+// read the file back in the same turn.
+bool SaveWorldNow(std::string& said);

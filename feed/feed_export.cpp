@@ -1,15 +1,13 @@
-// What the panel writes: the world as a world file, and the history as CSV
-// files with the lab's --csv columns, row for row as the lab writes them.
-#include <unistd.h>
-
+// What the panel writes of its history: CSV files with the lab's --csv
+// columns, row for row as the lab writes them, each a new file.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
+#include "core/world_parameters.h"
 #include "feed/feed_local.h"
-#include "core/globals.h"
-#include "snapshot/snapshot.h"
+#include "feed/free_name.h"
 #include "platform/files.h"
 
 namespace {
@@ -47,74 +45,24 @@ std::size_t AddRow(std::size_t at, const FeedSample& s) {
   return at;
 }
 
-std::string NameOf(const char* what) {
-  char name[128];
-  std::snprintf(name, sizeof name, "vantrel-seed%u-tick%lld%s", feed::answers.seed,
-                static_cast<long long>(feed::Tick()), what);
-  return name;
-}
-
-// A name no file has yet: the world's own, else with -2, -3, ... before the end.
-std::string FreeName(const char* ending) {
-  std::string name = NameOf(ending);
-  for (int n = 2; n < 1000 && access(name.c_str(), F_OK) == 0; ++n)
-    name = NameOf(("-" + std::to_string(n) + ending).c_str());
-  return name;
-}
-
-bool WriteText(const std::string& name, std::size_t size, std::string& message) {
-  return WriteFileAtomically(name, reinterpret_cast<const std::uint8_t*>(text), size, message);
+// A new file under the first free name of this world and tick with that ending.
+bool WriteText(const char* ending, std::size_t size, std::string& name, std::string& message) {
+  const auto write = [size](const std::string& path, std::string& said) {
+    return WriteNewFile(path, reinterpret_cast<const std::uint8_t*>(text), size, said);
+  };
+  return WriteUnderFreeName(WorldParametersInForce(0).seed, feed::Tick(), ending, write, name, message);
 }
 
 }  // namespace
 
-namespace feed {
-
-void SaveWorld() {
-  std::string said;
-  const bool saved = FeedSaveWorldNow(said);
-  std::printf(saved ? "world saved: %s\n" : "world not saved: %s\n", said.c_str());
-  std::fflush(stdout);
-  Say(saved ? ("saved " + said).c_str() : ("not saved: " + said).c_str(), !saved);
-}
-
 // The whole run at its buckets' width and the recent stretch at its interval:
 // each the rows `vantrel-lab --csv --every` that interval writes for those ticks.
-void ExportCsv() {
-  std::string runName, recentName, message;
-  if (FeedExportCsvNow(runName, recentName, message)) {
-    std::printf("history written: %s %s\n", runName.c_str(), recentName.c_str());
-    Say(("wrote " + runName + " and " + recentName).c_str(), false);
-  } else {
-    std::printf("history not written: %s\n", message.c_str());
-    Say(("not written: " + message).c_str(), true);
-  }
-  std::fflush(stdout);
-}
-
-}  // namespace feed
-
-// Never over a file already there: a world saved earlier, by this button or
-// by VANTREL_SAVE's at the end, stays as it was.
-bool FeedSaveWorldNow(std::string& said) {
-  if (feed::run == nullptr) {
-    said = "no world is running";
-    return false;
-  }
-  const std::string name = FreeName(".world");
-  if (!SaveSnapshot(name, *feed::run, said)) return false;
-  said = name;
-  return true;
-}
-
 bool FeedExportCsvNow(std::string& runName, std::string& recentName, std::string& message) {
-  runName = FreeName("-run.csv");
-  recentName = FreeName("-recent.csv");
   std::size_t at = AddHeader(0);
   for (int i = 0; i < state.run.count; ++i) at = AddRow(at, state.run.buckets[i].first);
-  if (!WriteText(runName, at, message)) return false;
+  if (!WriteText("-run.csv", at, runName, message)) return false;
   at = AddHeader(0);
   const FeedRecent& r = state.recent;
   for (int i = 0; i < r.count; ++i) at = AddRow(at, r.samples[(r.first + i) % kRecentSize]);
-  return WriteText(recentName, at, message);
+  return WriteText("-recent.csv", at, recentName, message);
 }

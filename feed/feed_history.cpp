@@ -232,8 +232,6 @@ void CutHistoryAfter(std::int64_t tick) {
 
 std::int64_t NextSampleTick() { return nextSampleTick; }
 
-}  // namespace feed
-
 // Sixteen byte-wide tallies, emptied before they can wrap: the compiler turns
 // the inner loop into vector compares, so a sample costs microseconds.
 std::int64_t FoodPixels() {
@@ -252,3 +250,5 @@ std::int64_t FoodPixels() {
   }
   return food;
 }
+
+}  // namespace feed

@@ -1,15 +1,15 @@
 // The panel's feed: the records a panel reads, the controls it works, and the
-// run's side (the tick marker, the hold, the requests carried out between ticks).
+// run's side (the tick marker, the hold, the queue of requests the run driver
+// takes between ticks).
 #include "feed/panel_feed.h"
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 
-#include "feed/feed_local.h"
 #include "core/globals.h"
+#include "feed/feed_local.h"
+#include "feed/feed_run.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "population/movement.h"
@@ -17,8 +17,7 @@
 namespace feed {
 
 PanelFeed state;
-SnapshotRun* run = nullptr;
-WorldParameters answers{};
+std::int16_t initialBugs = 0;
 std::int64_t nextEventTick = 0;
 
 }  // namespace feed
@@ -28,16 +27,9 @@ namespace {
 using feed::state;
 
 std::int64_t tick = 0;
-// How the world came, when it came from a file: a branched one's line says so.
-SnapshotOrigin loadedOrigin;
 
-// Requests a frontend made, carried out by the run between two ticks.
-bool goToAsked = false;
-std::int64_t goToTick = 0;
-bool changeAsked = false;
-std::int16_t askedStandard = 0, askedMultiplier = 0, askedRate = 0;
-bool saveAsked = false, exportAsked = false;
-FeedRequest worldAsked = FeedRequest::kNone;
+// What frontends asked, until the run driver takes it.
+FeedRequests asked;
 
 // Ticks per second over about the last second of play; a jump along the
 // timeline is no play, so it moves the base with it.
@@ -82,6 +74,19 @@ void SpreadOfGenes() {
   }
 }
 
+// The parameters in force, as the world and the display set-up hold them.
+void FillAnswers(FeedReadout& r) {
+  const WorldParameters w = WorldParametersInForce(feed::initialBugs);
+  r.seed = w.seed;
+  r.adapter = w.adapter;
+  r.bugs = w.bugs;
+  r.standard = w.standard;
+  r.multiplier = w.multiplier;
+  r.rate = w.rate;
+  r.restart = w.restart;
+  r.newCount = w.newCount;
+}
+
 void FillReadout() {
   FeedReadout& r = state.readout;
   r.tick = tick;
@@ -92,14 +97,7 @@ void FillReadout() {
   r.extinctions = extinctions;
   r.food = feed::FoodNow();
   r.screenPixels = static_cast<std::int64_t>(maxX + 1) * (maxY + 1);
-  r.seed = feed::answers.seed;
-  r.adapter = feed::answers.adapter;
-  r.bugs = feed::answers.bugs;
-  r.standard = replenishStandard;
-  r.multiplier = replenishMultiplier;
-  r.rate = replenishRate;
-  r.restart = restartIfAllDie;
-  r.newCount = newCreatureCount;
+  FillAnswers(r);
   r.alive = population > 0;
   for (double& t : r.turn) t = 0.0;
   for (int i = 1; i <= population; ++i) {
@@ -118,22 +116,16 @@ void FillReadout() {
 namespace feed {
 
 void ScheduleNextEvent() {
-  std::int64_t next = std::min({NextSampleTick(), NextSnapshotTick(), NextChangeTick()});
+  std::int64_t next = NextSampleTick();
   if (state.inspected.active && state.inspected.alive) next = std::min(next, NextInspectedLook());
   nextEventTick = next;
 }
 
-void Say(const char* text, bool failed) {
-  std::snprintf(state.said.text, sizeof state.said.text, "%s", text);
+void Say(std::string_view text, bool failed) {
+  std::snprintf(state.said.text, sizeof state.said.text, "%.*s", static_cast<int>(text.size()), text.data());
   state.said.failed = failed;
   ++state.said.serial;
   state.said.atMilliseconds = FeedClockMilliseconds();
-}
-
-// The feed's own tick moves with the world's when the timeline jumps.
-void SetTick(std::int64_t to) {
-  rateFromTick += to - tick;
-  tick = to;
 }
 
 std::int64_t Tick() { return tick; }
@@ -172,30 +164,29 @@ void FeedPace(std::int32_t ticksPerSecond) {
 }
 
 void FeedGoToTick(std::int64_t to) {
-  goToAsked = true;
-  goToTick = to;
+  asked.goTo = true;
+  asked.goToTick = to;
 }
 
 void FeedChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std::int16_t rate) {
-  changeAsked = true;
-  askedStandard = standard;
-  askedMultiplier = multiplier;
-  askedRate = rate;
+  asked.change = true;
+  asked.standard = standard;
+  asked.multiplier = multiplier;
+  asked.rate = rate;
 }
 
 void FeedNewWorld(bool sameSeed) {
-  worldAsked = sameSeed ? FeedRequest::kNewWorldSameSeed : FeedRequest::kNewWorldNewSeed;
+  asked.newWorld = true;
+  asked.sameSeed = sameSeed;
 }
 
-void FeedSaveWorld() { saveAsked = true; }
-void FeedExportCsv() { exportAsked = true; }
-void FeedSay(const std::string& text, bool failed) { feed::Say(text.c_str(), failed); }
+void FeedSaveWorld() { asked.save = true; }
+void FeedExportCsv() { asked.exportCsv = true; }
+void FeedSay(std::string_view text, bool failed) { feed::Say(text, failed); }
 
-void StartPanelFeed(const WorldParameters& world, SnapshotRun& runRecord) {
-  feed::run = &runRecord;
-  feed::answers = world;
-  loadedOrigin = runRecord.origin;
-  tick = static_cast<std::int64_t>(runRecord.tick);
+void StartPanelFeed(const SnapshotRun& run) {
+  feed::initialBugs = run.initialBugs;
+  tick = static_cast<std::int64_t>(run.tick);
   rateFromTick = tick;
   rateFromMs = FeedClockMilliseconds();
   state.readout.ticksPerSecond = 0;
@@ -203,31 +194,48 @@ void StartPanelFeed(const WorldParameters& world, SnapshotRun& runRecord) {
   state.controls.paused = false;
   state.controls.stepsAsked = 0;
   state.inspected = {};
+  state.timeline = {};
+  state.timeline.firstTick = state.timeline.frontierTick = state.timeline.tick = tick;
   ++state.readout.worldSerial;
-  goToAsked = changeAsked = saveAsked = exportAsked = false;
-  worldAsked = FeedRequest::kNone;
+  asked = {};
   feed::StartFoodCount();
   feed::ClearHistory(tick);
-  feed::ClearTimeline(tick);
   FeedSample first;
   feed::TakeSample(first);
   feed::AddSample(first);
-  feed::KeepSnapshot();
   feed::ScheduleNextEvent();
   RefreshFeed();
 }
 
-void NoteTick() {
-  if (++tick < feed::nextEventTick) return;
-  if (tick == feed::NextSampleTick()) {
+void NoteTick(std::int64_t now) {
+  tick = now;
+  if (now < feed::nextEventTick) return;
+  if (now == feed::NextSampleTick()) {
     FeedSample sample;
     feed::TakeSample(sample);
     feed::AddSample(sample);
   }
-  if (tick == feed::NextSnapshotTick()) feed::KeepSnapshot();
-  feed::ApplyChangesAt(tick);
   if (state.inspected.active) feed::FollowInspected();
   feed::ScheduleNextEvent();
+}
+
+// A jump along the timeline is no play: the rate's base moves with it.
+void FeedWorldMoved(std::int64_t to) {
+  rateFromTick += to - tick;
+  tick = to;
+  state.inspected = {};
+  feed::ScheduleNextEvent();
+}
+
+void FeedBranchAt(std::int64_t at) {
+  feed::CutHistoryAfter(at);
+  state.timeline.frontierTick = at;
+  feed::ScheduleNextEvent();
+}
+
+void PublishTimeline(const FeedTimeline& timeline) {
+  state.timeline = timeline;
+  state.timeline.tick = tick;
 }
 
 bool WorldHeld() {
@@ -237,66 +245,12 @@ bool WorldHeld() {
   return false;
 }
 
-FeedRequest TakeFeedRequests() {
-  if (changeAsked) {
-    changeAsked = false;
-    feed::ChangeReplenishment(askedStandard, askedMultiplier, askedRate);
-  }
-  if (goToAsked) {
-    goToAsked = false;
-    feed::GoToTick(goToTick);
-  }
-  if (saveAsked) {
-    saveAsked = false;
-    feed::SaveWorld();
-  }
-  if (exportAsked) {
-    exportAsked = false;
-    feed::ExportCsv();
-  }
-  const FeedRequest asked = worldAsked;
-  worldAsked = FeedRequest::kNone;
-  return asked;
+FeedRequests TakeFeedRequests() {
+  const FeedRequests taken = asked;
+  asked = {};
+  return taken;
 }
 
 void FeedStatisticsShown(bool shown) { state.readout.statisticsShown = shown; }
 
 std::int64_t WorldTick() { return tick; }
-
-namespace {
-
-// The answers in the dialog's order: "10 50 10 100 n 20", or "... y".
-int AnswersText(char* text, std::size_t room, const WorldParameters& a) {
-  int n = std::snprintf(text, room, "%d %d %d %d %c", a.bugs, a.standard, a.multiplier, a.rate, a.restart ? 'y' : 'n');
-  if (!a.restart) n += std::snprintf(text + n, room - static_cast<std::size_t>(n), " %d", a.newCount);
-  return n;
-}
-
-}  // namespace
-
-// A world loaded from a branched file gives the answers it was started with,
-// where it branched, and the answers it was loaded with.
-std::string RepeatLine(const WorldParameters& world) {
-  constexpr std::size_t kLine = 400;
-  char line[kLine];
-  const auto room = [](int n) { return kLine - static_cast<std::size_t>(n); };
-  const WorldParameters started = StartedAnswers(loadedOrigin, world);
-  int n = std::snprintf(line, sizeof line, "seed %u, answers ", started.seed);
-  n += AnswersText(line + n, room(n), started);
-  if (loadedOrigin.branched) {
-    n += std::snprintf(line + n, room(n), "; branched at tick %llu (loaded at tick %lld with answers ",
-                       static_cast<unsigned long long>(loadedOrigin.tick), static_cast<long long>(state.timeline.firstTick));
-    n += AnswersText(line + n, room(n), world);
-    n += std::snprintf(line + n, room(n), ")");
-  }
-  const FeedTimeline& t = state.timeline;
-  if (t.changeCount > 0) {
-    const FeedChange& c = t.changes[t.changeCount - 1];
-    n += std::snprintf(line + n, room(n), "; changed live at tick %lld%s (standard %d, multiplier %d, rate %d)",
-                       static_cast<long long>(t.changes[0].tick), t.changeCount > 1 ? " and after" : "", c.standard,
-                       c.multiplier, c.rate);
-  }
-  if (loadedOrigin.branched || t.changeCount > 0)
-    std::snprintf(line + n, room(n), ", so these answers alone do not repeat it");
-  return line;
-}

@@ -1,19 +1,16 @@
-// The control panel's feed: everything a panel shows of the running world, as
-// plain records and fixed arrays, and every action a panel may ask of the run.
-// Built once here, in the core, and read alike by the desktop panel and by any
-// other frontend (a web page through a few exported functions): a frontend
-// draws what these records hold and calls these routines, and knows nothing
-// else of the world. Nothing here allocates; the world pays for it one counter
-// compare per tick (NoteTick) unless a sample, a snapshot, a live change or an
-// inspected bug is due.
+// The control panel's feed, as frontends see it: everything a panel shows of
+// the running world, as plain records and fixed arrays, and every action a
+// panel may ask of the run. Read alike by the desktop panel and by any other
+// frontend (a web page through a few exported functions): a frontend draws
+// what these records hold and calls these routines, and knows nothing else of
+// the world. The run's own side is feed/feed_run.h. Nothing here allocates.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/bug.h"
-#include "core/world_parameters.h"
-#include "snapshot/snapshot.h"
 
 // ---------------------------------------------------------------- records
 
@@ -95,6 +92,8 @@ struct FeedTimeline {
   std::int64_t bytesKept = 0, bytesBudget = 0;
   FeedChange changes[kMostChanges];  // the live changes of this branch, oldest first
   int changeCount = 0;
+  bool branched = false;  // the world where it stands has left the straight run of its seed and the
+                          // answers it was started with (a live change in force, or a branched file's)
 };
 
 // The world as it stands, with the answers in force.
@@ -154,9 +153,10 @@ void RefreshFeed();
 constexpr std::int32_t kWatchTicksPerSecond = 300;
 
 // ---------------------------------------------------------------- actions
-// Frontends call these between two ticks (while they draw or take events);
-// those that touch the world (marked "run") are done by the run as soon as the
-// poll that took them returns, and say what came of them through `said`.
+// Frontends call these between two ticks (while they draw or take events).
+// Those marked "asks" only queue a request, which the run driver (control/)
+// carries out as soon as the poll that took it returns, and which says what
+// came of it through `said`; a frontend never runs the world itself.
 
 void FeedPause(bool paused);
 void FeedStep();  // while paused: one more tick; every call is one tick
@@ -168,66 +168,38 @@ void FeedInspectNone();
 // What a hover over the picture may show: the bug FeedInspectAt would take at
 // (x, y), into `bug` (not followed); false when there is none.
 bool FeedBugAt(int x, int y, FeedInspected& bug);
-// Run: the world at tick (firstTick..frontierTick), restored from the nearest
+// Asks: the world at tick (firstTick..frontierTick), restored from the nearest
 // snapshot before it and run forward exactly, then held there.
 void FeedGoToTick(std::int64_t tick);
-// Run: other replenishment settings from the next tick on, as `vantrel-lab
+// Asks: other replenishment settings from the next tick on, as `vantrel-lab
 // --load` with those flags branches a saved world; a tick before the frontier
 // starts a new branch there (what lay after it is forgotten).
 void FeedChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std::int16_t rate);
-// Run: a new world with the answers in force, on the same seed or a new one.
+// Asks: a new world with the answers in force, on the same seed or a new one.
 void FeedNewWorld(bool sameSeed);
-// Run: the world kept in a world file (VANTREL_SAVE's name, else one of the
-// seed and the tick); a file there already is never overwritten unasked.
+// Asks: the world kept in a new world file named after the seed and the tick
+// (VANTREL_SAVE's name is the end's alone); never over a file already there.
 void FeedSaveWorld();
-// The same at once, for a frontend that reads the file back between the same
-// two ticks (the web page): true with the file's name in `said`, else false
-// with why.
-bool FeedSaveWorldNow(std::string& said);
-// The history as two CSV files with the lab's --csv columns: the whole run at
-// the buckets' width, and the recent stretch every kRecentEvery ticks.
+// Asks: the history as two CSV files with the lab's --csv columns: the whole
+// run at the buckets' width, and the recent stretch every kRecentEvery ticks.
 void FeedExportCsv();
 // The same at once, for a frontend that reads the files back between the same
 // two ticks (the web page): true with the two files' names, else false with why.
+// Each is a new file: a name taken already, by a file or a link, is passed over.
 bool FeedExportCsvNow(std::string& runName, std::string& recentName, std::string& message);
 // Shows a message in the panel (actions of a frontend's own, such as pictures).
-void FeedSay(const std::string& text, bool failed);
+void FeedSay(std::string_view text, bool failed);
 std::int64_t FeedClockMilliseconds();
-
-// ---------------------------------------------------------------- the run's side
-
-// Run driver, when a world has started (or was loaded at run.tick): the history
-// and the timeline start afresh from it; the feed keeps a hold of `run`, the
-// record the run saves with, and moves it with the world.
-void StartPanelFeed(const WorldParameters& world, SnapshotRun& run);
-// Run driver, after every tick (the one compare on the common path).
-void NoteTick();
-// Run driver, after every key poll: true while the world is held (paused, and
-// no step asked for). A step asked for is used up by the call that answers
-// false for it, so exactly one tick follows each.
-bool WorldHeld();
-// Run driver, between two ticks: what a frontend asked of the run.
-enum class FeedRequest { kNone, kNewWorldSameSeed, kNewWorldNewSeed };
-// Carries out the timeline, change, save and export requests itself; hands
-// back a request for a new world, which only the run can start.
-FeedRequest TakeFeedRequests();
-// Run driver: the statistics page is on the screen or gone.
-void FeedStatisticsShown(bool shown);
-// Ticks since the world started.
+// Ticks since the world started, where it stands.
 std::int64_t WorldTick();
-// The line the program leaves in the terminal when it ends, so that the world
-// can be run again: "seed 42, answers 10 50 10 100 n 20" (after a "y" to the
-// restart question the last answer is not asked, and not given). A world
-// changed live says so and when, since its answers alone no longer repeat it;
-// one loaded from a branched world's file gives the answers it was started
-// with, the tick it branched at and what it was loaded with.
-std::string RepeatLine(const WorldParameters& world);
-// Pixels of page 0 in the food colour.
-std::int64_t FoodPixels();
 
 // ---------------------------------------------------------------- pictures
 // Linked where PNG files can be written (feed/panel_pictures.cpp): the
 // desktop program; a web page makes its pictures from the same records.
+
+// Each is a new file named after the seed and the tick: a name taken already,
+// by a file or a link, is passed over for the next free one, and nothing is
+// ever replaced or written through.
 
 // The world's page 0 as it stands, the same picture as `vantrel-lab --png` of
 // that seed at that tick, also while the statistics page is shown.

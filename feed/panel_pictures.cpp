@@ -1,8 +1,10 @@
-// The panel's pictures as PNG files: the world's page, and the charts.
+// The panel's pictures as PNG files: the world's page, and the charts; each a
+// new file under the first free name of the world's seed and tick.
 #include <cstdio>
 #include <string>
 
 #include "feed/chart_picture.h"
+#include "feed/free_name.h"
 #include "feed/panel_feed.h"
 #include "platform/page_png.h"
 
@@ -10,11 +12,10 @@ namespace {
 
 std::uint8_t chart[kChartWidth * kChartHeight * 3];
 
-std::string NameOf(const char* what) {
+template <typename Write>
+bool WritePicture(const char* ending, Write write, std::string& name, std::string& message) {
   const FeedReadout& r = Feed().readout;
-  char name[128];
-  std::snprintf(name, sizeof name, "vantrel-seed%u-tick%lld%s", r.seed, static_cast<long long>(r.tick), what);
-  return name;
+  return WriteUnderFreeName(r.seed, r.tick, ending, write, name, message);
 }
 
 }  // namespace
@@ -23,9 +24,9 @@ std::string NameOf(const char* what) {
 // always the lab's of the same tick.
 void FeedScreenshot() {
   RefreshFeed();
-  const std::string name = NameOf(".png");
-  std::string message;
-  if (WritePagePng(name, 0, message)) {
+  std::string name, message;
+  const auto write = [](const std::string& path, std::string& said) { return WriteNewPagePng(path, 0, said); };
+  if (WritePicture(".png", write, name, message)) {
     std::printf("screenshot: %s\n", name.c_str());
     FeedSay("screenshot " + name, false);
   } else {
@@ -37,19 +38,21 @@ void FeedScreenshot() {
 
 void FeedChartPictures() {
   RefreshFeed();
-  std::string message;
+  std::string first, name, message;
   for (int k = 0; k < kChartKinds; ++k) {
     const auto kind = static_cast<ChartKind>(k);
     DrawChartPicture(kind, chart);
-    const std::string name = NameOf(("-" + std::string(ChartName(kind)) + ".png").c_str());
-    if (!WriteRgbPng(name, kChartWidth, kChartHeight, chart, message)) {
+    const auto write = [](const std::string& path, std::string& said) {
+      return WriteNewRgbPng(path, kChartWidth, kChartHeight, chart, said);
+    };
+    if (!WritePicture(("-" + std::string(ChartName(kind)) + ".png").c_str(), write, name, message)) {
       std::printf("charts not written: %s\n", message.c_str());
       std::fflush(stdout);
       FeedSay("charts not written: " + message, true);
       return;
     }
+    if (k == 0) first = name;
   }
-  const std::string first = NameOf("-population-run.png");
   std::printf("charts written: %s and four more\n", first.c_str());
   std::fflush(stdout);
   FeedSay("wrote " + first + " and 4 more charts", false);

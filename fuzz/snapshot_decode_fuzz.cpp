@@ -83,21 +83,18 @@ void RunAccepted(const std::uint8_t* data, std::size_t size) {
   if (!ReadSnapshotBytes(data, size, "input", saved, message) || !InstallWorld("input", saved, SnapshotBranch{}, run, message))
     Broken("an accepted world does not install: " + message);
   if (!CheckTicksFrom(run.tick, 0, message)) Broken("the lab cannot run an accepted world: " + message);
-  LabRun from;
-  from.ticksRun = static_cast<long long>(run.tick);
-  from.firstExtinctionTick = static_cast<long long>(run.firstExtinctionTick);
   long long ticks = static_cast<long long>(kLastWorldTick - run.tick);
   if (ticks > kTicksRun) ticks = kTicksRun;
-  if (population == 0 && restartIfAllDie) ticks = 0;  // the world has ended, as the lab sees it
+  // The world has ended, as the lab sees it.
+  if (population == 0 && WorldParametersInForce(run.initialBugs).restart) ticks = 0;
+  const std::uint64_t from = run.tick;
   long long count = 0;
-  const LabRun end = RunLabTicks(from, ticks, [&count](long long) { ++count; });
-  if (from.ticksRun < 0 || end.ticksRun != from.ticksRun + count)
-    Broken("the run's tick went from " + std::to_string(from.ticksRun) + " to " + std::to_string(end.ticksRun) +
-           " in " + std::to_string(count) + " ticks");
-  const SnapshotRun after{saved.bugs, static_cast<std::uint64_t>(end.ticksRun),
-                          static_cast<std::uint64_t>(end.firstExtinctionTick), run.origin};
+  RunLabTicks(run, ticks, [&count](long long) { ++count; });
+  if (run.tick != from + static_cast<std::uint64_t>(count))
+    Broken("the run's tick went from " + std::to_string(from) + " to " + std::to_string(run.tick) + " in " +
+           std::to_string(count) + " ticks");
   const std::uint8_t* bytes = nullptr;
-  const std::size_t length = EncodeRunningWorld(after, bytes);
+  const std::size_t length = EncodeRunningWorld(run, bytes);
   static WorldImage image;
   if (!DecodeSnapshot(bytes, length, image, message))
     Broken("after " + std::to_string(count) + " ticks the reader refuses the world: " + message);

@@ -81,24 +81,21 @@ void KeepRunFiles(const LabOptions& options) {
 }
 
 // A world from its file, with the branch's settings; the options then report
-// the world's own parameters, and origin says where it left its straight run.
-bool ResumeWorld(LabOptions& options, LabRun& from, SnapshotOrigin& origin, std::string& message) {
-  SnapshotRun saved;
-  if (!LoadWorld(options.loadPath, options.branch, saved, message) ||
-      !CheckTicksFrom(saved.tick, options.ticks, message))
+// the world's own parameters, and the run says where it left its straight run.
+bool ResumeWorld(LabOptions& options, SnapshotRun& run, std::string& message) {
+  if (!LoadWorld(options.loadPath, options.branch, run, message) || !CheckTicksFrom(run.tick, options.ticks, message))
     return false;
-  options.world = WorldParametersInForce(saved.initialBugs);
+  options.world = WorldParametersInForce(run.initialBugs);
   options.adapterName = AdapterName(graphDriver);
-  from.ticksRun = static_cast<long long>(saved.tick);
-  from.firstExtinctionTick = static_cast<long long>(saved.firstExtinctionTick);
-  origin = saved.origin;
   return true;
 }
 
 // A world that stopped at its extinction has ended, unless new bugs were
 // given: it runs no tick. Its summary still counts the ticks asked for from
 // its file's tick, as the straight run's counts them from 0.
-long long TicksToRun(const LabOptions& options) { return population == 0 && restartIfAllDie ? 0 : options.ticks; }
+long long TicksToRun(const LabOptions& options, const SnapshotRun& run) {
+  return population == 0 && WorldParametersInForce(run.initialBugs).restart ? 0 : options.ticks;
+}
 
 bool StartNewWorld(LabOptions& options, std::string& message) {
   if (!options.seedGiven) {
@@ -108,12 +105,6 @@ bool StartNewWorld(LabOptions& options, std::string& message) {
   if (StartWorld(options.world)) return true;
   message = "cannot start graphics mode: " + GraphErrorText();
   return false;
-}
-
-SnapshotRun SnapshotOf(const LabOptions& options, const SnapshotOrigin& origin, long long tick,
-                       long long firstExtinctionTick) {
-  return {options.world.bugs, static_cast<std::uint64_t>(tick), static_cast<std::uint64_t>(firstExtinctionTick),
-          origin};
 }
 
 // The rows of the tick just run, or of the lineage's start; the record goes on
@@ -157,19 +148,20 @@ int main(int argc, char** argv) {
   KeepRunFiles(options);
   // On before the world starts, so that its first bugs are born into the record.
   if (!options.lineagePath.empty()) ObserveLineage(true, 0);
-  LabRun from;
-  SnapshotOrigin origin;  // a new world's: its straight run
+  SnapshotRun run;  // a new world's: from tick 0, on its straight run
   if (!options.loadPath.empty()) {
-    if (!ResumeWorld(options, from, origin, message)) return Fail(message, 2);
+    if (!ResumeWorld(options, run, message)) return Fail(message, 2);
   } else if (!StartNewWorld(options, message)) {
     return Fail(message, 1);
+  } else {
+    run.initialBugs = options.world.bugs;
   }
   // Known only now that the world has its tick: the names the run will give.
-  if (!CheckNumberedFilesAreNew(options, static_cast<std::uint64_t>(from.ticksRun), message)) return Fail(message, 2);
+  if (!CheckNumberedFilesAreNew(options, run.tick, message)) return Fail(message, 2);
 
   // From here on a stop signal ends the run in order, at the next whole tick.
   CatchStopSignals();
-  const long long start = from.ticksRun, ticks = TicksToRun(options);
+  const long long start = static_cast<long long>(run.tick), ticks = TicksToRun(options, run);
   RowFile csv;
   if (!options.csvPath.empty()) {
     const char* header = CsvHeader();
@@ -185,21 +177,17 @@ int main(int argc, char** argv) {
   if (options.pngEvery > 0 && start % options.pngEvery == 0 && !frames.Write(start / options.pngEvery, message))
     return Fail("--png-every: " + message, 1);
   SaveSeries saves(options.saveDir);
-  if (options.saveEvery > 0 && start % options.saveEvery == 0 &&
-      !saves.Save(SnapshotOf(options, origin, start, from.firstExtinctionTick), message))
+  if (options.saveEvery > 0 && start % options.saveEvery == 0 && !saves.Save(run, message))
     return Fail("--save-every: " + message, 1);
   bool csvFailed = false, lineageFailed = false, framesFailed = false, savesFailed = false;
-  // The first extinction as the run goes, for the world files saved along it.
-  const std::int64_t extinctionsBefore = extinctions;
-  long long firstExtinction = from.firstExtinctionTick;
+  // The world files saved along the run are of its record as it stands.
   const auto writeAlong = [&](long long t) {
-    if (firstExtinction == 0 && extinctions != extinctionsBefore) firstExtinction = t;
     if (csv.IsOpen() && t % options.every == 0 && !WriteRow(csv, t, message)) csvFailed = true;
     if (lineageFile.IsOpen() && !csvFailed && !WriteLineage(lineageFile, t, message)) lineageFailed = true;
     if (options.pngEvery > 0 && t % options.pngEvery == 0 && !frames.Write(t / options.pngEvery, message))
       framesFailed = true;
     if (options.saveEvery > 0 && t % options.saveEvery == 0 && !csvFailed && !lineageFailed && !framesFailed &&
-        !saves.Save(SnapshotOf(options, origin, t, firstExtinction), message))
+        !saves.Save(run, message))
       savesFailed = true;
     return !csvFailed && !lineageFailed && !framesFailed && !savesFailed && StopSignal() == 0;
   };
@@ -211,28 +199,27 @@ int main(int argc, char** argv) {
   // The progress line on a terminal, looked at between stretches of ticks.
   ProgressLine progress(stderr, !options.quiet, start, ticks);
   const auto look = [&progress](long long t) { return progress.Look(t); };
-  const auto run = [&] {
-    if (writes)
-      return progress.Shown() ? RunLabTicks(from, ticks, writeAlong, look) : RunLabTicks(from, ticks, writeAlong);
-    return progress.Shown() ? RunLabStretches(from, ticks, noStop, look) : RunLabStretches(from, ticks, noStop);
-  }();
+  if (writes && progress.Shown()) RunLabTicks(run, ticks, writeAlong, look);
+  else if (writes) RunLabTicks(run, ticks, writeAlong);
+  else if (progress.Shown()) RunLabStretches(run, ticks, noStop, look);
+  else RunLabStretches(run, ticks, noStop);
+  const auto ticksRun = static_cast<long long>(run.tick);
   progress.Clear();
   // A world that died out between two rows ends its series with a row of the
   // tick it stopped at, so that a chart of it reaches its end.
-  if (csv.IsOpen() && !csvFailed && population == 0 && run.ticksRun != start && run.ticksRun % options.every != 0 &&
-      !WriteRow(csv, run.ticksRun, message))
+  if (csv.IsOpen() && !csvFailed && population == 0 && ticksRun != start && ticksRun % options.every != 0 &&
+      !WriteRow(csv, ticksRun, message))
     csvFailed = true;
   if (csvFailed || (csv.IsOpen() && !csv.Close(message))) return Fail("--csv: " + message, 1);
   if (lineageFailed || (lineageFile.IsOpen() && !lineageFile.Close(message))) return Fail("--lineage: " + message, 1);
   if (framesFailed) return Fail("--png-every: " + message, 1);
   if (savesFailed) return Fail("--save-every: " + message, 1);
-  if (!options.savePath.empty() &&
-      !SaveSnapshot(options.savePath, SnapshotOf(options, origin, run.ticksRun, run.firstExtinctionTick), message))
+  if (!options.savePath.empty() && !SaveSnapshot(options.savePath, run, message))
     return Fail("--save: " + message, 1);
-  if (options.dump && !WriteDump(stdout, run.ticksRun)) return FailOutput("--dump");
+  if (options.dump && !WriteDump(stdout, ticksRun)) return FailOutput("--dump");
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
   if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout)) ||
-                          !WriteSummaryLine(stdout, options, run)))
+                          !WriteSummaryLine(stdout, options, start, run)))
     return FailOutput("--summary");
   // Stopped by a signal: everything is written, and the status says how it ended.
   return StopSignal() != 0 ? 128 + StopSignal() : 0;

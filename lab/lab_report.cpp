@@ -140,15 +140,16 @@ bool WriteSummaryHeader(std::FILE* out) {
 
 // Fixed precision throughout, so that a seeded run's line is the same byte for
 // byte; twelve places keep the six turns summing to 1 well within 1e-9.
-bool WriteSummaryLine(std::FILE* out, const LabOptions& options, const LabRun& run) {
+bool WriteSummaryLine(std::FILE* out, const LabOptions& options, long long startTick, const SnapshotRun& run) {
   const WorldParameters& w = options.world;
   std::string line(1024, '\0');
   RowText text(line.data(), line.size());
   text.Add("%u,%s,%d,%d,%d,%d,%d,", w.seed, options.adapterName.c_str(), w.bugs, w.standard, w.multiplier, w.rate,
            w.restart ? 1 : 0);
   if (!w.restart) text.Add("%d", w.newCount);
-  text.Add(",%lld,%lld,%d,", run.startTick + options.ticks, run.ticksRun, extinctions > 0 ? 1 : 0);
-  if (run.firstExtinctionTick > 0) text.Add("%lld", run.firstExtinctionTick);
+  text.Add(",%lld,%llu,%d,", startTick + options.ticks, static_cast<unsigned long long>(run.tick),
+           extinctions > 0 ? 1 : 0);
+  if (run.firstExtinctionTick > 0) text.Add("%llu", static_cast<unsigned long long>(run.firstExtinctionTick));
   text.Add(",%lld,%d,%lld,%lld,%d,%d", Wide(extinctions), population, Wide(totalFissions), Wide(totalDied),
            currentGeneration, CountFood());
   GeneMeans means;

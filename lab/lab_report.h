@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "lab/lab_options.h"
-#include "lab/lab_run.h"
+#include "snapshot/snapshot.h"
 
 // Room for the longest CSV row: nineteen numbers of twenty characters at most.
 constexpr std::size_t kCsvRowCapacity = 512;
@@ -19,8 +19,8 @@ bool WriteCsvHeader(std::FILE* out);
 // The row of tick, with its newline, into row without allocating; its length.
 std::size_t FormatCsvRow(long long tick, char (&row)[kCsvRowCapacity]);
 bool WriteCsvRow(std::FILE* out, long long tick);
-// One line for the whole run: its flags, how it ended, the final counters and means.
+// One line for the whole run from startTick: its flags, how it ended, the final counters and means.
 bool WriteSummaryHeader(std::FILE* out);
-bool WriteSummaryLine(std::FILE* out, const LabOptions& options, const LabRun& run);
+bool WriteSummaryLine(std::FILE* out, const LabOptions& options, long long startTick, const SnapshotRun& run);
 std::int32_t CountFood();
 std::uint64_t HashPage0();

@@ -429,8 +429,38 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
   return WriteInto(DirectoryOf(target), NameOf(target), data, size, Placing::kReplace, path, message);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page's file system is the page's own memory, which has no links to name
+// a finished file by: no other program writes there, and nothing kills the
+// page between two calls, so a file made exclusively (never over a name
+// taken, a link too) and written whole before the page's turn ends is new and whole.
+bool WriteNewInPlace(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? Taken(path, message) : Fail(message, path, "cannot create", errno);
+  const bool written = WriteAll(fd, data, size);
+  const int error = errno;
+  close(fd);
+  if (written) return true;
+  (void)unlink(path.c_str());
+  return Fail(message, path, "cannot write", error);
+}
+
+}  // namespace
+#endif
+
 bool WriteNewFile(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message) {
+#ifdef __EMSCRIPTEN__
+  return WriteNewInPlace(path, data, size, message);
+#else
   return WriteInto(DirectoryOf(path), NameOf(path), data, size, Placing::kNew, path, message);
+#endif
+}
+
+bool PathTaken(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
 }
 
 void KeepFromCleanup(const std::string& path) {

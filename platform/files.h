@@ -24,8 +24,13 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
 // Writes size bytes to path as WriteFileAtomically does, but only as a new
 // file: a name already there, a symbolic link too, is neither replaced nor
 // written through, and the write fails with "PATH: exists already". Called for
-// numbered files (the lab's series), which never overwrite anything.
+// numbered files (the lab's series) and the panel's saves, which never
+// overwrite anything.
 bool WriteNewFile(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& message);
+// Whether anything has the name path: a file, a folder, or a link (also one
+// that leads nowhere). For a writer of new files that tries the next name
+// when one is taken.
+bool PathTaken(const std::string& path);
 
 // Keeps the file path names, and whatever file comes to that name, from the
 // removal of abandoned temporary files, whatever it is called. That removal

@@ -83,7 +83,10 @@ bool WriteNewPagePng(const std::string& path, int page, std::string& message) {
   return WritePageWith(path, page, WriteNewFile, message);
 }
 
-bool WriteRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& message) {
+namespace {
+
+bool WriteRgbWith(const std::string& path, int width, int height, const std::uint8_t* rgb, WholeFileWriter write,
+                  std::string& message) {
   std::vector<std::uint8_t> bytes;
   const auto row = [&](int y, png_byte* line) {
     std::memcpy(line, rgb + static_cast<std::size_t>(y) * width * 3, static_cast<std::size_t>(width) * 3);
@@ -92,5 +95,15 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::uint
     message = path + ": cannot encode the picture";
     return false;
   }
-  return WriteFileAtomically(path, bytes.data(), bytes.size(), message);
+  return write(path, bytes.data(), bytes.size(), message);
+}
+
+}  // namespace
+
+bool WriteRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& message) {
+  return WriteRgbWith(path, width, height, rgb, WriteFileAtomically, message);
+}
+
+bool WriteNewRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& message) {
+  return WriteRgbWith(path, width, height, rgb, WriteNewFile, message);
 }

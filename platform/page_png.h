@@ -12,5 +12,7 @@ bool WritePagePng(const std::string& path, int page, std::string& message);
 // Writes it the same way as a new file only: a name already there (a link too)
 // is left as it is, and the write fails with one line naming path.
 bool WriteNewPagePng(const std::string& path, int page, std::string& message);
-// An image of width x height RGB bytes, row by row, written the same way.
+// An image of width x height RGB bytes, row by row, written the same way,
+// over path or as a new file only.
 bool WriteRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& message);
+bool WriteNewRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb, std::string& message);

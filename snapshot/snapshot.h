@@ -45,6 +45,11 @@ WorldParameters StartedAnswers(const SnapshotOrigin& origin, const WorldParamete
 // a tick reads changed; one that left it at this very tick and has its
 // answers back is on it again, since no tick ran on the others.
 void NoteSettingsChanged(SnapshotRun& run, const WorldParameters& before);
+// The one way the settings in force of a running world change, between two
+// ticks at run.tick: the program-wide settings take next's (its seed, adapter
+// and bugs are the world's and stay), and the change is noted in run's origin.
+// A world file's branch and the panel's live changes both change them so.
+void ChangeSettingsInForce(SnapshotRun& run, const WorldParameters& next);
 
 // Settings a resumed world takes instead of its own; those left empty keep the
 // saved ones. Adapter, pages and bugs belong to the world and cannot change.

@@ -29,3 +29,13 @@ void NoteSettingsChanged(SnapshotRun& run, const WorldParameters& before) {
   }
   if (origin.tick == run.tick && SameSettings(StartedAnswers(origin, now), now)) origin = {};
 }
+
+void ChangeSettingsInForce(SnapshotRun& run, const WorldParameters& next) {
+  const WorldParameters before = WorldParametersInForce(run.initialBugs);
+  WorldParameters now = next;
+  now.seed = before.seed;
+  now.adapter = before.adapter;
+  now.bugs = before.bugs;
+  TakeWorldParameters(now);
+  NoteSettingsChanged(run, before);
+}

@@ -41,8 +41,7 @@ void ImageOfWorld(const SnapshotRun& run, WorldImage& out) {
 
 namespace {
 
-void Branch(const SnapshotBranch& branch) {
-  WorldParameters& p = image.world;
+WorldParameters Branched(WorldParameters p, const SnapshotBranch& branch) {
   if (branch.standard) p.standard = *branch.standard;
   if (branch.multiplier) p.multiplier = *branch.multiplier;
   if (branch.rate) p.rate = *branch.rate;
@@ -51,6 +50,7 @@ void Branch(const SnapshotBranch& branch) {
     p.newCount = *branch.newCount;
     p.restart = false;
   }
+  return p;
 }
 
 }  // namespace
@@ -120,14 +120,12 @@ bool ReadSnapshot(const std::string& path, WorldParameters& saved, std::string& 
 // The pages are copied at the size of the mode in force: it must be the
 // saved one, which the reader has checked against the adapter's.
 bool InstallSnapshot(const SnapshotBranch& branch, SnapshotRun& run, std::string& message) {
-  const WorldParameters saved = image.world;
   if (graphDriver != image.world.adapter || graphMode != image.graphMode || GetMaxX() + 1 != image.width ||
       GetMaxY() + 1 != image.height) {
     message = readPath + ": the saved adapter's graphics mode is not the one entered";
     return false;
   }
-  Branch(branch);
   InstallImage(image, run);
-  NoteSettingsChanged(run, saved);
+  ChangeSettingsInForce(run, Branched(image.world, branch));
   return true;
 }

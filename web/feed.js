@@ -23,10 +23,14 @@ export function readFeed() {
   return feed;
 }
 
-// The readout alone, brought up to date: what a link carries, read far more often than the panel.
+// The readout alone, brought up to date, and whether the world where it
+// stands has left the straight run of its seed and answers: what a link
+// carries, read far more often than the panel, and in the same turn.
 export function readReadout() {
   module()._WebRefreshFeed();
-  return reader().read('readout', ['turn', 'spread']);
+  const readout = reader().read('readout', ['turn', 'spread']);
+  readout.branched = reader().read('timeline', ['changes']).branched;
+  return readout;
 }
 
 // A world at full speed gets the browser's turns for its frames only, so the

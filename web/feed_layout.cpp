@@ -82,7 +82,7 @@ constexpr layout::Field kTimelineFields[] = {
     VANTREL_FIELD(FeedTimeline, tick),          VANTREL_FIELD(FeedTimeline, snapshots),
     VANTREL_FIELD(FeedTimeline, snapshotEvery), VANTREL_FIELD(FeedTimeline, bytesKept),
     VANTREL_FIELD(FeedTimeline, bytesBudget),   VANTREL_COUNTED_FIELD(FeedTimeline, changes, changeCount),
-    VANTREL_FIELD(FeedTimeline, changeCount),
+    VANTREL_FIELD(FeedTimeline, changeCount),   VANTREL_FIELD(FeedTimeline, branched),
 };
 VANTREL_RECORD(FeedTimeline, kTimelineFields);
 

@@ -37,7 +37,6 @@ function openScreen(session, width, height) {
   const first = session.worlds === 1;
   state.world = {
     from: first && session.kind === 'file' ? 'file' : first && session.kind === 'answers' ? 'address' : 'dialog',
-    changedLive: false,
   };
   if (first && session.kind === 'answers' && !state.runUp) say('');
   current.screenOpen = true;

@@ -5,13 +5,14 @@ import { $, module, state, worldShown } from './shared.js';
 import { readReadout } from './feed.js';
 import { refresh } from './panel.js';
 
-// The world on the canvas as a link carries it: its seed, adapter, answers and tick; null while none is shown.
+// The world on the canvas as a link carries it: its seed, adapter, answers and
+// tick, and whether it has left the straight run they make; null while none is shown.
 state.worldState = () => {
   if (!worldShown()) return null;
   const r = readReadout();
   return { seed: r.seed, adapter: module().UTF8ToString(module()._WebAdapterName()), bugs: r.bugs,
            standard: r.standard, multiplier: r.multiplier, rate: r.rate, restart: r.restart, new: r.newCount,
-           tick: r.tick };
+           tick: r.tick, branched: r.branched };
 };
 
 // A link carries a world as the dialog made it, from its seed: the seed,
@@ -27,19 +28,22 @@ function linkTo(world, withTick, cap) {
   return '?' + address;
 }
 
-// What a link cannot carry the page says instead, and offers the file.
-function unlinkableReason(feed) {
+// What a link cannot carry the page says instead, and offers the file: a
+// world from a file (whose past the page does not know), and one that has
+// left the straight run of its seed and answers where it stands (a live change
+// in force), which its answers alone would not make again. Taken back along
+// the timeline to before a change, the world is that run again, and linked.
+function unlinkableReason(world) {
   if (!state.world) return null;
-  if (feed && feed.timeline.changes.length > 0) state.world.changedLive = true;
-  if (state.world.changedLive) return 'This world was changed while it ran, so no link can carry it: Save world keeps it.';
   if (state.world.from === 'file') return 'This world came from a file, so no link can carry it: Save world keeps it.';
+  if (world && world.branched) return 'This world was changed while it ran, so no link can carry it: Save world keeps it.';
   return null;
 }
 
-// The links follow the world; world: its state, or null while none is shown;
-// feed: the panel's feed as last read.
+// The links follow the world; world: its state, or null while none is shown,
+// read in this very turn; feed: the panel's feed as last read.
 export function showLinks(world, feed) {
-  const reason = unlinkableReason(feed);
+  const reason = unlinkableReason(world);
   for (const id of ['share', 'moment']) $(id).hidden = !world || reason !== null;
   $('unlinkable').hidden = reason === null;
   $('unlinkable').textContent = reason || '';

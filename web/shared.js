@@ -18,9 +18,9 @@ export const state = window.vantrel = {
   lab: null,          // {dump, ticks, seconds} after a lab run
   runUp: null,        // {to, at} while a link's moment is run to headless
   held: false,        // the world is paused
-  world: null,        // the world on the canvas: {from: 'address', 'dialog' or 'file', changedLive}
+  world: null,        // the world on the canvas: {from: 'address', 'dialog' or 'file'}
   nativeFrame: null,  // () => PNG data URL of the last frame at the mode's own size
-  worldState: null,   // () => {seed, adapter, bugs, ..., tick} of the world on the canvas, or null
+  worldState: null,   // () => {seed, adapter, bugs, ..., tick, branched} of the world on the canvas, or null
   dump: null,         // () => the world's vantrel-lab --dump text, or null
   panel: null,        // () => the panel's feed as last read ({readout, controls, timeline, inspected, said})
   charts: null,       // () => the data each chart was given, {name: [x, series...]}

@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/globals.h"
-#include "feed/panel_feed.h"
 #include "control/run_driver.h"
 #include "control/world.h"
+#include "core/globals.h"
+#include "feed/free_name.h"
+#include "feed/panel_feed.h"
 #include "lab/lab_options.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
@@ -37,10 +38,10 @@ int Fail(const char* program, const std::string& message, int code) {
 
 // Ticks run with no frame shown; the browser gets its turn, and the page the
 // tick reached, whenever kBrowserTurnMs have passed, however long a tick takes.
-LabRun RunHeadless(long long ticks) {
+void RunHeadless(SnapshotRun& run, long long ticks) {
   PolledClock clock;
   double lastTurn = clock.Now();
-  return RunLabTicks(ticks, [&](long long t) {
+  RunLabTicks(run, ticks, [&](long long t) {
     if (!clock.Read() || clock.Now() - lastTurn < kBrowserTurnMs) return;
     PageProgress(static_cast<double>(t));
     lastTurn = clock.ReadNow();
@@ -51,8 +52,10 @@ LabRun RunHeadless(long long ticks) {
 int RunLab(LabOptions& options) {
   if (!options.seedGiven) options.world.seed = TimeOfDaySeed();
   if (!StartWorld(options.world)) return Fail("vantrel-lab", "cannot start graphics mode: " + GraphErrorText(), 1);
-  const LabRun run = RunHeadless(options.ticks);
-  if (!WriteDump(stdout, run.ticksRun)) return Fail("vantrel-lab", "--dump: cannot write standard output", 1);
+  SnapshotRun run{options.world.bugs};
+  RunHeadless(run, options.ticks);
+  if (!WriteDump(stdout, static_cast<long long>(run.tick)))
+    return Fail("vantrel-lab", "--dump: cannot write standard output", 1);
   return 0;
 }
 
@@ -61,16 +64,14 @@ int RunLab(LabOptions& options) {
 int RunFromAnswers(const WebStart& start) {
   SetWindowCaption("VANTREL - seed " + std::to_string(start.world.seed));
   if (!StartWorld(start.world)) return Fail("vantrel", "cannot start graphics mode: " + GraphErrorText(), 1);
-  LabRun run;
+  SnapshotRun run{start.world.bugs};
   if (start.tick > 0) {
-    run = RunHeadless(start.tick);
+    RunHeadless(run, start.tick);
     // The window saw none of those ticks: the page shown anew is drawn as they left it.
     SetVisualPage(0);
-    PageRunUpDone(static_cast<double>(run.ticksRun));
+    PageRunUpDone(static_cast<double>(run.tick));
   }
-  const SnapshotRun at{start.world.bugs, static_cast<std::uint64_t>(run.ticksRun),
-                       static_cast<std::uint64_t>(run.firstExtinctionTick)};
-  return RunProgramFrom(start.world, at);
+  return RunProgramFrom(run);
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ std::string said;  // what the latest Save world said
 // The page's Save world, between two ticks: the file written into the file
 // system the page then reads it from. True when saved; WebSaid gives the
 // file's name, or why it was not saved, in one line.
-extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveWorld() { return FeedSaveWorldNow(said) ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int WebSaveWorld() { return SaveWorldNow(said) ? 1 : 0; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* WebSaid() { return said.c_str(); }
 
@@ -132,7 +133,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* WebScreenshot() {
   static char name[96];
   name[0] = '\0';
   if (!PresentCanvasNow()) return name;
-  std::snprintf(name, sizeof name, "vantrel-seed%u-tick%lld.png", worldSeed, static_cast<long long>(WorldTick()));
+  const std::string shot = PanelFileName(WorldParametersInForce(0).seed, WorldTick(), ".png", 1);
+  std::snprintf(name, sizeof name, "%s", shot.c_str());
   return name;
 }
 

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "feed/panel_feed.h"
-#include "core/globals.h"
 #include "control/run_driver.h"
+#include "core/globals.h"
+#include "feed/feed_run.h"
+#include "feed/panel_feed.h"
 #include "control/world.h"
 #include "lab/lab_report.h"
 #include "lab/lab_run.h"
@@ -165,18 +166,16 @@ TEST(RunDriver, AWorldTheCallerStartedGoesOnFromItsTickAsTheStraightRun) {
   world.adapter = kCga;
   ASSERT_TRUE(StartWorld(world));
   RunLabTicks(301, [](long long) {});
-  static SnapshotRun at301;  // the feed keeps a hold of it
-  at301 = {world.bugs, 301, 0};
-  StartPanelFeed(world, at301);
+  StartPanelFeed(SnapshotRun{world.bugs, 301, 0});
   const std::string straight = DumpNow();
 
   ASSERT_TRUE(StartWorld(world));
-  const LabRun run = RunLabTicks(300, [](long long) {});
+  const SnapshotRun run = RunLabTicks(300, [](long long) {});
   // The first poll, after the program's first tick, takes the Esc.
   SetPollObserver([] { dumpAtPoll = DumpNow(); });
   QueueKey(27);
   ConsoleScript none("");
-  EXPECT_EQ(RunProgramFrom(world, {world.bugs, static_cast<std::uint64_t>(run.ticksRun), 0}), 0);
+  EXPECT_EQ(RunProgramFrom({world.bugs, run.tick, 0}), 0);
   SetPollObserver(nullptr);
   EXPECT_EQ(dumpAtPoll, straight);
 }
@@ -195,11 +194,10 @@ TEST(RunDriverDeathTest, AWorldThatDiedOutOnTheWayAsksTheDialog) {
         world.standard = world.multiplier = world.rate = 1;
         world.restart = true;
         if (!StartWorld(world)) std::exit(3);
-        const LabRun run = RunLabTicks(5000, [](long long) {});
+        const SnapshotRun run = RunLabTicks(5000, [](long long) {});
         if (population != 0) std::exit(4);
         QuitAfterPolls(100000);
-        RunProgramFrom(world, {world.bugs, static_cast<std::uint64_t>(run.ticksRun),
-                               static_cast<std::uint64_t>(run.firstExtinctionTick)});
+        RunProgramFrom({world.bugs, run.tick, run.firstExtinctionTick});
       },
       ::testing::ExitedWithCode(0), "VANTREL V1.0.*Initial number of bugs: ");
 }

@@ -14,7 +14,8 @@ lab_picture() {  # lab_picture TICK FILE: the lab's page 0 after TICK ticks of t
   "$VANTREL_BIN/vantrel-lab" --seed $seed --bugs 10 --standard 1 --multiplier 1 --rate 1 --new 5 \
     --ticks "$1" --png "$2" >/dev/null
 }
-tick_of() { sed -n 's/^vantrel-seed[0-9]*-tick\([0-9]*\)\.png$/\1/p' <<<"$1"; }
+# The tick in a screenshot's name; a second one of the same tick is a new file, "-2" before its end.
+tick_of() { sed -n 's/^vantrel-seed[0-9]*-tick\([0-9]*\)\(-[0-9]*\)\{0,1\}\.png$/\1/p' <<<"$1"; }
 
 e2e_run world VANTREL_PANEL=on VANTREL_SEED=$seed VANTREL_TPS=50
 e2e_dialog world "${answers[@]}"
@@ -35,7 +36,9 @@ e2e_shot paused1
 sleep 1.5
 e2e_shot paused2
 second=$(e2e_panel_screenshot world)
-[ "$first" = "$second" ] || e2e_fail "the world ticked while paused: $first, then $second"
+[ "$(tick_of "$first")" = "$(tick_of "$second")" ] || e2e_fail "the world ticked while paused: $first, then $second"
+# The second picture of a tick never replaces the first: it is a new file beside it.
+[ "$second" = "${first%.png}-2.png" ] || e2e_fail "the second screenshot of a tick is \"$second\", not beside \"$first\""
 /usr/bin/convert "$E2E_ART/paused1.png" -crop "933x700+${E2E_WX}+${E2E_WY}" +repage "$E2E_ART/paused1-picture.png"
 /usr/bin/convert "$E2E_ART/paused2.png" -crop "933x700+${E2E_WX}+${E2E_WY}" +repage "$E2E_ART/paused2-picture.png"
 [ "$(e2e_py changed "$E2E_ART/paused1-picture.png" "$E2E_ART/paused2-picture.png")" -eq 0 ] ||
@@ -64,7 +67,8 @@ e2e_key space
 e2e_wait_shot totals 640 350 is_totals "the totals page while paused"
 e2e_key space space
 e2e_wait_shot back 640 350 is_world "the world back after the listing"
-[ "$(e2e_panel_screenshot world)" = "$stepped" ] || e2e_fail "the statistics page let the paused world tick"
+[ "$(tick_of "$(e2e_panel_screenshot world)")" = "$(tick_of "$stepped")" ] ||
+  e2e_fail "the statistics page let the paused world tick"
 
 # ---- Resumed at the slowest speed: about one tick a second.
 e2e_panel_click pause

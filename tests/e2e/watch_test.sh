@@ -10,7 +10,8 @@ e2e_start_x
 seed=3
 answers=(20 50 10 100 n 20)
 lab=$VANTREL_BIN/vantrel-lab
-tick_of() { sed -n 's/^vantrel-seed[0-9]*-tick\([0-9]*\)\.png$/\1/p' <<<"$1"; }
+# The tick in a screenshot's name; a second one of the same tick is a new file, "-2" before its end.
+tick_of() { sed -n 's/^vantrel-seed[0-9]*-tick\([0-9]*\)\(-[0-9]*\)\{0,1\}\.png$/\1/p' <<<"$1"; }
 
 e2e_run world VANTREL_PANEL=on VANTREL_SEED=$seed VANTREL_TPS=300
 e2e_dialog world "${answers[@]}"

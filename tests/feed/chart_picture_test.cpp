@@ -4,11 +4,12 @@
 
 #include <vector>
 
-#include "feed/chart_picture.h"
+#include "control/advance_run.h"
 #include "core/globals.h"
+#include "feed/chart_picture.h"
+#include "feed/feed_run.h"
 #include "feed/panel_feed.h"
 #include "platform/font8x8.h"
-#include "population/tick.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -24,11 +25,10 @@ TEST(ChartPicture, EveryChartHasItsTitleAndItsDataInTheProgramsColours) {
   world.rate = 100;
   ASSERT_TRUE(StartWorld(world));
   SnapshotRun run{world.bugs, 0, 0};
-  StartPanelFeed(world, run);
+  StartPanelFeed(run);
   for (int t = 0; t < 20000; ++t) {
-    SimulationTick(bugs, population, maxX, maxY);
-    ++run.tick;
-    NoteTick();
+    AdvanceRun(run);
+    NoteTick(static_cast<std::int64_t>(run.tick));
   }
   RefreshFeed();
   const std::uint32_t data[kChartKinds] = {0x78C8FF, 0x78C8FF, 0xC878FF, 0xC878FF, 0x1b9e77};

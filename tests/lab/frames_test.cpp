@@ -121,11 +121,11 @@ TEST(LabTicks, CallbackReturningFalseStopsTheRunAfterThatTick) {
   world.seed = 4;
   ASSERT_TRUE(StartWorld(world)) << GraphErrorText();
   long long last = 0;
-  const LabRun run = RunLabTicks(1000, [&](long long t) {
+  const SnapshotRun run = RunLabTicks(1000, [&](long long t) {
     last = t;
     return t < 37;
   });
-  EXPECT_EQ(run.ticksRun, 37);
+  EXPECT_EQ(run.tick, 37u);
   EXPECT_EQ(last, 37);
 }
 

@@ -42,8 +42,9 @@ TEST(LabStretches, EachStretchEndsAtTheTickTheLookAskedFor) {
     StartLivelyWorld();
     std::vector<long long> looked;
     int kept = 0;
-    const LabRun run = RunLabStretches(
-        LabRun{}, c.ticks,
+    SnapshotRun run;
+    RunLabStretches(
+        run, c.ticks,
         [&] {
           ++kept;
           return true;
@@ -54,7 +55,7 @@ TEST(LabStretches, EachStretchEndsAtTheTickTheLookAskedFor) {
         });
     EXPECT_EQ(looked, c.looks) << "ahead " << c.ahead;
     EXPECT_EQ(kept, static_cast<int>(c.looks.size())) << "ahead " << c.ahead;
-    EXPECT_EQ(run.ticksRun, c.ticks) << "ahead " << c.ahead;
+    EXPECT_EQ(run.tick, static_cast<std::uint64_t>(c.ticks)) << "ahead " << c.ahead;
   }
 }
 
@@ -62,15 +63,16 @@ TEST(LabStretches, EachStretchEndsAtTheTickTheLookAskedFor) {
 TEST(LabStretches, TheTickByTickLoopLooksWhereItWasAskedToo) {
   StartLivelyWorld();
   std::vector<long long> looked, ticked;
-  const LabRun run = RunLabTicks(
-      LabRun{}, 30, [&](long long t) { ticked.push_back(t); },
+  SnapshotRun run;
+  RunLabTicks(
+      run, 30, [&](long long t) { ticked.push_back(t); },
       [&](long long t) {
         looked.push_back(t);
         return t + 3;
       });
   EXPECT_EQ(looked, Every(0, 3, 30));
   EXPECT_EQ(ticked, Every(1, 1, 31));
-  EXPECT_EQ(run.ticksRun, 30);
+  EXPECT_EQ(run.tick, 30u);
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
-#include "feed/panel_feed.h"
+#include "control/advance_run.h"
+#include "control/run_requests.h"
+#include "control/timeline.h"
 #include "lineage/lineage.h"
-#include "core/globals.h"
 #include "control/world.h"
+#include "core/globals.h"
+#include "feed/feed_run.h"
+#include "feed/panel_feed.h"
 #include "platform/video.h"
 #include "population/drawing.h"
 #include "population/lineage_record.h"
@@ -156,19 +161,19 @@ TEST(Allocation, ThePanelsFeedAllocatesNothingWhileTheWorldRuns) {
   world.rate = 100;
   ASSERT_TRUE(StartWorld(world));
   SnapshotRun run{world.bugs, 0, 0};
-  StartPanelFeed(world, run);
+  StartTimeline(run);
   ASSERT_TRUE(FeedInspectAt(bugs[1].x, bugs[1].y));
+  std::string message;  // said only by a new world that cannot start
   allocations = 0;
   counting = true;
   for (int t = 1; t <= 30000; ++t) {
-    SimulationTick(bugs, population, maxX, maxY);
-    ++run.tick;
-    NoteTick();
+    AdvanceRun(run);
+    TimelineTick(run);
     if (t % 1000 == 0) RefreshFeed();
     if (t == 12000) FeedChangeReplenishment(50, 10, 60);
     if (t == 20000) FeedGoToTick(9000);
     if (t == 25000) FeedGoToTick(20000);
-    TakeFeedRequests();
+    CarryOutRequests(run, message);
     while (WorldHeld()) FeedPause(false);
   }
   counting = false;

@@ -10,11 +10,12 @@
 
 #include "control/world.h"
 #include "core/globals.h"
+#include "control/repeat_line.h"
 #include "feed/panel_feed.h"
-#include "population/tick.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/snapshot_format.h"
 #include "tests/lab/run_lab.h"
+#include "tests/support/driven_world.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -146,24 +147,6 @@ TEST(SnapshotOrigin, ABranchThatChangesNothingKeepsTheStraightRunsFile) {
 
 namespace {
 
-// A world run as the run driver runs it, with the panel's feed.
-struct FedWorld {
-  SnapshotRun run;
-  explicit FedWorld(const WorldParameters& world) {
-    EXPECT_TRUE(StartWorld(world));
-    run = {world.bugs, 0, 0};
-    StartPanelFeed(world, run);
-  }
-  void Ticks(int n) {
-    for (int i = 0; i < n; ++i) {
-      SimulationTick(bugs, population, maxX, maxY);
-      ++run.tick;
-      if (run.firstExtinctionTick == 0 && extinctions > 0) run.firstExtinctionTick = run.tick;
-      NoteTick();
-    }
-  }
-};
-
 std::vector<std::uint8_t> FileOf(const SnapshotRun& run) {
   const std::uint8_t* bytes = nullptr;
   const std::size_t size = EncodeRunningWorld(run, bytes);
@@ -178,23 +161,23 @@ TEST(SnapshotOrigin, TheTimelineKeepsTheBranchOnlyAfterTheLiveChange) {
   const WorldParameters answers = Answers(40, 10, 60, false, 20);
   std::vector<std::uint8_t> straight;
   {
-    FedWorld w(answers);
+    DrivenWorld w(answers);
     w.Ticks(200);
     straight = FileOf(w.run);
   }
-  FedWorld w(answers);
+  DrivenWorld w(answers);
   w.Ticks(300);
   FeedChangeReplenishment(40, 10, 30);
-  TakeFeedRequests();
+  w.Answer();
   w.Ticks(100);
   std::vector<std::uint8_t> file = FileOf(w.run);
   ASSERT_EQ(file[8], 2);
   EXPECT_EQ(OriginTick(std::string(file.begin(), file.end())), 300u);
   FeedGoToTick(200);
-  TakeFeedRequests();
+  w.Answer();
   EXPECT_TRUE(FileOf(w.run) == straight);
   FeedGoToTick(350);
-  TakeFeedRequests();
+  w.Answer();
   file = FileOf(w.run);
   ASSERT_EQ(file[8], 2);
   EXPECT_EQ(OriginTick(std::string(file.begin(), file.end())), 300u);
@@ -203,10 +186,10 @@ TEST(SnapshotOrigin, TheTimelineKeepsTheBranchOnlyAfterTheLiveChange) {
 // Loaded from a branched file, the world's line gives the answers it was
 // started with, where it left them, and what it was loaded with.
 TEST(SnapshotOrigin, TheLineOfAWorldFromABranchedFileSaysWhereItBranched) {
-  FedWorld w(Answers(40, 10, 60, false, 20));
+  DrivenWorld w(Answers(40, 10, 60, false, 20));
   w.Ticks(300);
   FeedChangeReplenishment(40, 3, 60);
-  TakeFeedRequests();
+  w.Answer();
   w.Ticks(200);
   const std::vector<std::uint8_t> file = FileOf(w.run);
   WorldParameters saved{};
@@ -214,13 +197,13 @@ TEST(SnapshotOrigin, TheLineOfAWorldFromABranchedFileSaysWhereItBranched) {
   std::string message;
   ASSERT_TRUE(ReadSnapshotBytes(file.data(), file.size(), "b.world", saved, message)) << message;
   ASSERT_TRUE(InstallSnapshot(SnapshotBranch{}, loaded, message)) << message;
-  StartPanelFeed(saved, loaded);
-  EXPECT_EQ(RepeatLine(saved),
+  StartTimeline(loaded);
+  EXPECT_EQ(RepeatLine(),
             "seed 5, answers 20 40 10 60 n 20; branched at tick 300 (loaded at tick 500 with answers 20 40 3 60 n 20), "
             "so these answers alone do not repeat it");
   FeedChangeReplenishment(40, 3, 90);
-  TakeFeedRequests();
-  EXPECT_EQ(RepeatLine(saved),
+  ASSERT_TRUE(CarryOutRequests(loaded, message)) << message;
+  EXPECT_EQ(RepeatLine(),
             "seed 5, answers 20 40 10 60 n 20; branched at tick 300 (loaded at tick 500 with answers 20 40 3 60 n 20); "
             "changed live at tick 500 (standard 40, multiplier 3, rate 90), so these answers alone do not repeat it");
 }

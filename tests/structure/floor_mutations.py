@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The floors check's own power: includes that break the floors, each made in
-a copy of the tree's product folders, must each fail it, naming the file and
-the breach; the copy as it is must pass.
+"""The floors check's own power: includes that break the floors, and a feed
+that runs or writes the world, each made in a copy of the tree's product
+folders, must each fail it, naming the file and the breach; the copy as it is
+must pass.
 
 Usage: floor_mutations.py SOURCE_DIR   (exit 1 naming every mutation that passed)
 """
@@ -22,6 +23,10 @@ MUTATIONS = [
     ("bacteria/seeding.cpp", '#include "statistics/int_to_str.h"', "reaches sideways from bacteria to statistics"),
     ("platform/clock.cpp", "#include <core/globals.h>", "reaches up from platform to core"),
     ("population/tick.cpp", '#include "../tests/support/draws.h"', "into tests, which is no floor"),
+    ("feed/feed_history.cpp", "inline void Runs() { SimulationTick(bugs, population, maxX, maxY); }",
+     "runs or changes the world"),
+    ("feed/panel_feed.cpp", "inline void Sets() { replenishRate = 40; }", "writes the world's variables"),
+    ("feed/followed_bug.cpp", "inline void Moves(int i) { bugs[i].x += 1; }", "writes the world's variables"),
 ]
 
 

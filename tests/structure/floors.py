@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The tree's structure as the code states it, checked: each folder includes
 only the floors below its own (FLOORS), however an include names its file;
-only the kernel files name vector instructions, and only they and the kernel
-choice ask which instruction sets a build has; in the built program, only
-kernel code holds an AVX instruction.
+the panel's feed only reads the world (READ_ONLY): it runs no tick and writes
+no program-wide variable; only the kernel files name vector instructions, and
+only they and the kernel choice ask which instruction sets a build has; in the
+built program, only kernel code holds an AVX instruction.
 
 Usage: floors.py SOURCE_DIR [PROGRAM]   (exit 1 naming every breach)
 """
@@ -34,6 +35,33 @@ FLOOR = {folder: level for level, floor in enumerate(FLOORS) for folder in floor
 PRODUCT = [folder for floor in FLOORS for folder in floor]
 # Folders of the tree that hold no product code, which no floor may include.
 NOT_PRODUCT = ["tests", "tools", "docs", "man", "packaging", "scripts", "cmake"]
+# Folders that only read the world: the panel's feed is a read model, which the
+# run driver (control/) tells what became of the world, and a queue of what
+# frontends ask, which the driver carries out; it never runs a tick, starts,
+# installs or changes a world, nor writes a variable of the world's.
+READ_ONLY = ["feed"]
+RUNS_THE_WORLD = re.compile(
+    r"\b(SimulationTicks?|SimulationTickAsRead|StepBugs\w*|AdvanceRun|StartWorld|LoadWorld|InstallWorld|"
+    r"InstallSnapshot|InstallKeptImage|TakeWorldParameters|ChangeSettingsInForce|NoteSettingsChanged|"
+    r"SeedRandom|LoadRandomState)\s*\(|\bkernels\s*\.")
+GLOBAL = re.compile(r"^\s*extern\s+[\w:<>\s\*]+?\b(\w+)\s*(\[[^\]]*\])?\s*;", re.M)
+
+
+def world_variables(root):
+    """The program-wide variables core/globals.h declares."""
+    with open(os.path.join(root, "core", "globals.h"), encoding="utf-8") as f:
+        return GLOBAL.findall(strip_comments(f.read()))
+
+
+def global_write(names):
+    """A write of one of the variables: an assignment (also into an element
+    or a member of one) or an increment; not a member of the same name, nor a
+    declaration of one (a record's field, in a header)."""
+    name = "|".join(sorted(names, key=len, reverse=True))
+    target = rf"(?<![\w.>:])(?<!\w )(?:{name})\b(?:\s*\[[^\]]*\])*(?:\s*\.\s*\w+)*"
+    return re.compile(rf"{target}\s*(?:[-+*/%&|^]?=(?!=)|\+\+|--)|(?:\+\+|--)\s*{target}")
+
+
 # Kernel files: named for their level, or for all the vector levels, whose
 # kernels alone include what they share (population/bug_step_vector.h).
 KERNEL_FILE = re.compile(r"_(sse2|avx2|avx512|vector)\.(cpp|h)$")
@@ -95,9 +123,20 @@ def floor_breach(folder, target):
     return f"reaches from {folder} into {to or 'the top of the tree'}, which is no floor"
 
 
+def check_read_only(rel, code, writes):
+    breaches = []
+    for n, line in enumerate(code.splitlines(), 1):
+        if RUNS_THE_WORLD.search(line):
+            breaches.append(f"{rel}:{n}: {line.strip()} runs or changes the world, which only control/ may do")
+        elif writes.search(line):
+            breaches.append(f"{rel}:{n}: {line.strip()} writes the world's variables, which only control/ may do")
+    return breaches
+
+
 def check_sources(root):
     breaches = []
     edges = {}  # folder -> the folders it includes
+    writes = global_write([name for name, _ in world_variables(root)])
     for folder in sorted(os.listdir(root)):
         if (os.path.isdir(os.path.join(root, folder)) and folder not in FLOOR and folder not in NOT_PRODUCT
                 and not folder.startswith((".", "build"))):
@@ -115,6 +154,8 @@ def check_sources(root):
                 breaches.append(f"{rel}:{n}: {line.strip()} {why}")
             elif target.split("/")[0] != folder:
                 edges.setdefault(folder, set()).add(target.split("/")[0])
+        if folder in READ_ONLY and rel.endswith(".cpp"):
+            breaches += check_read_only(rel, code, writes)
         kernel = bool(KERNEL_FILE.search(rel))
         if not kernel and rel != KERNEL_CHOICE:
             for n, line in enumerate(code.splitlines(), 1):

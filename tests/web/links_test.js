@@ -128,6 +128,29 @@ test('AWorldChangedLiveIsOfferedASaveInsteadOfALink', async () => {
     share: true, moment: true, offered: true,
     said: 'This world was changed while it ran, so no link can carry it: Save world keeps it.',
   });
+
+  // Taken back to the tick before the change, the world is the straight run
+  // of its answers again: linked, and the link to the moment makes that world.
+  await web.click(page, 'hold');
+  await web.waitFor(page, 'the world held', () => window.vantrel.held && window.vantrel.panel()?.controls.paused);
+  const change = (await page.evaluate(() => window.vantrel.panel())).timeline.changes[0].tick;
+  assert.ok(change > 0, `the change was made at tick ${change}`);
+  await page.evaluate(value => {
+    const slider = document.getElementById('t-slider');
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input'));
+    slider.dispatchEvent(new Event('change'));
+  }, change - 1);
+  await web.waitFor(page, 'the world before the change', t => window.vantrel.worldState()?.tick === t, change - 1);
+  await web.waitFor(page, 'the links offered again', () => !document.getElementById('moment').hidden);
+  const moment = await page.$eval('#moment', a => a.getAttribute('href'));
+  assert.match(moment, new RegExp(`[?&]rate=5&new=5&tick=${change - 1}$`));
+  const world = { seed: 2, adapter: 'vga', bugs: 5, standard: 5, multiplier: 5, rate: 5, new: 5 };
+  assert.equal(await web.pageDump(page), web.labDump([...web.flagsOf(world), '--ticks', String(change - 1)]));
+  // At the change's own tick the change is in force: no link again.
+  await page.$eval('#timeline .jumps button[data-by="1"]', b => b.click());
+  await web.waitFor(page, 'the world at the change', t => window.vantrel.worldState()?.tick === t, change);
+  await web.waitFor(page, 'the links withdrawn again', () => document.getElementById('moment').hidden);
   await page.close();
 });
 
