@@ -27,6 +27,12 @@ int TurnOf8(const TurnLimits& limits, std::uint32_t draw) {
   return 8 - __builtin_popcount(low | high << 4);
 }
 
+// A bug's heading after its turn by the draw.
+int HeadingOf(const Bug& bug, const TurnLimits& limits, std::uint32_t draw) {
+  const int heading = bug.direction + TurnOf8(limits, draw);
+  return heading - (heading >= 6 ? 6 : 0);
+}
+
 // A step along one heading: how far it takes a square on the page, and the
 // lanes of the new square that lie outside the old one and of its row words'
 // pixels beside it that do.
@@ -158,8 +164,7 @@ inline std::int32_t FeedAsVector(Bug& bug, const WasmScreen& s, surface::Pixel* 
                                              const WasmScreen& s) {
   surface::Pixel* const body = s.origin + bug.x + bug.y * s.stride;
   const v128_t was = square_cells::Read(body, s.stride);
-  int heading = bug.direction + TurnOf8(limits, draw);
-  heading -= heading >= 6 ? 6 : 0;
+  const int heading = HeadingOf(bug, limits, draw);
   bug.direction = static_cast<std::int16_t>(heading);
   const HeadingStep& step = s.steps[heading];
   const int nx = bug.x + step.dx, ny = bug.y + step.dy;
@@ -224,10 +229,10 @@ std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& new
     Bug* const first = bug;
     // The screen's shape and the bugs' count read from memory at each bug,
     // which leaves the browser's compiler the registers for the rest.
+    // Each bug's heading is made while the bug before it reads and writes
+    // the screen, on which it does not depend.
+    int heading = bug != stop ? HeadingOf(*bug, *limits, words[position]) : 0;
     for (; bug != stop; ++bug, ++limits) {
-      const std::uint32_t draw = words[position];
-      int heading = bug->direction + TurnOf8(*limits, draw);
-      heading -= heading >= 6 ? 6 : 0;
       const HeadingStep& step = s.steps[heading];
       const v128_t xy = wasm_v128_load32_zero(&bug->x);
       const v128_t lessOne = wasm_i16x8_add(xy, step.stepLessOne);
@@ -244,6 +249,7 @@ std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& new
       const v128_t was = Read(body, stride), now = Read(next, stride);
       const v128_t under = wasm_v128_and(now, step.outsideLeft);
       bug->direction = static_cast<std::int16_t>(heading);
+      if (bug + 1 != stop) heading = HeadingOf(bug[1], limits[1], words[position]);
       wasm_v128_store32_lane(&bug->x, wasm_i16x8_add(lessOne, s.one), 0);
       energy = drawing::FedEnergy(energy, FoodCells(under, foods));
       Store(body, stride, wasm_v128_and(was, beside));
