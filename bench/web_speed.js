@@ -1,38 +1,65 @@
-// The web edition's speed against the native lab on the lively world, measured
-// in the browser in turns with the native runs so that both see the same load,
-// and over the same ticks, since the lively world's ticks cost more as its
-// population grows: the page's lab run (ticks only) and the world on the canvas
-// at full speed, shown with its panel beside it, both refreshed as the page
-// does (from its first ticks to the last, timed in the page). Native runs at
-// its default level of code (the best the CPU has), at VANTREL_CPU=plain, the
-// level of the web edition's portable code, and at VANTREL_CPU=sse2, the level
-// its WebAssembly SIMD kernels are mapped from (the most that 128-bit vectors
-// can give); each ratio says which level it is against. Prints medians.
-// Usage: bench/web_speed.sh [BUILD_DIR] [ROUNDS]
+// The web edition's speed against the native lab, regime by regime (lively,
+// heavy and fullscreen unless told), measured in the browser in turns with
+// the native runs so that both see the same load, and over the same ticks: the
+// page's lab run (ticks only) and the world on the canvas at full speed, shown
+// with its panel beside it, both timed in the page (the canvas from its first
+// ticks to the last). Native runs at its default level of code (the best the
+// CPU has), at VANTREL_CPU=sse2, as wide as the page's wasm level (the most
+// that 128-bit vectors give natively), and at VANTREL_CPU=plain. Prints each
+// rate's median and range, and the medians and ranges of the rounds' ratios,
+// each naming the level it is against.
+// Usage: bench/web_speed.sh [BUILD_DIR] [ROUNDS] [REGIME...]
 'use strict';
 
 const childProcess = require('node:child_process');
 const path = require('node:path');
 const web = require('../tests/web/lib.js');
 
-const rounds = Number(process.argv[2] || 9);
-const ticks = 2000000;
-const world = { seed: 3, adapter: 'vga', bugs: 20, standard: 50, multiplier: 10, rate: 100, new: 20, ticks };
-const flags = Object.entries(world).flatMap(([name, value]) => ['--' + name, String(value)]);
-const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+// As bench/regimes.sh runs them, lively for ten times as many ticks. The
+// canvas is timed only where the page's look at the last tick comes soon
+// after it: heavy's last ticks are fast (its crowded part ends some 1,600
+// ticks before), and the world on the canvas is far past them by the next look.
+const kRegimes = {
+  lively: { seed: 3, adapter: 'vga', bugs: 20, standard: 50, multiplier: 10, rate: 100, new: 20, ticks: 2000000 },
+  heavy: { seed: 1, adapter: 'vga', bugs: 10, standard: 50, multiplier: 10, rate: 100, new: 10, ticks: 3000, labOnly: true },
+  crowd100: { seed: 5, adapter: 'vga', bugs: 100, standard: 100, multiplier: 49, rate: 100, new: 100, ticks: 200000 },
+  big1024: { seed: 7, adapter: 'ibm8514', bugs: 50, standard: 60, multiplier: 20, rate: 100, new: 50, ticks: 200000 },
+  cgamixed: { seed: 9, adapter: 'cga', bugs: 20, standard: 50, multiplier: 10, rate: 100, new: 20, ticks: 200000 },
+  fullscreen: { seed: 1, adapter: 'vga', bugs: 1, standard: 100, multiplier: 49, rate: 100, new: 1, ticks: 500 },
+};
 
-function nativeRate(level) {
+const rounds = Number(process.argv[2] || 9);
+const names = process.argv.length > 3 ? process.argv.slice(3) : ['lively', 'heavy', 'fullscreen'];
+if (!Number.isInteger(rounds) || rounds < 1) {
+  console.error(`web_speed.sh: ROUNDS must be a whole number above 0, not '${process.argv[2]}'`);
+  process.exit(2);
+}
+for (const name of names) {
+  if (!(name in kRegimes)) {
+    console.error(`web_speed.sh: no regime '${name}' (${Object.keys(kRegimes).join(', ')})`);
+    process.exit(2);
+  }
+}
+
+const settingsOf = world => Object.entries(world).filter(([name]) => name !== 'labOnly');
+const flagsOf = world => settingsOf(world).flatMap(([name, value]) => ['--' + name, String(value)]);
+const addressOf = world => new URLSearchParams(settingsOf(world).map(([name, value]) => [name, String(value)]));
+const sorted = values => [...values].sort((a, b) => a - b);
+const median = values => sorted(values)[Math.floor(values.length / 2)];
+
+function nativeRate(world, level) {
   const env = { ...process.env };
   if (level === 'default') delete env.VANTREL_CPU;
   else env.VANTREL_CPU = level;
   const start = process.hrtime.bigint();
-  const run = childProcess.spawnSync(path.join(process.env.VANTREL_BIN, 'vantrel-lab'), [...flags, '--dump'], { env });
+  const run = childProcess.spawnSync(path.join(process.env.VANTREL_BIN, 'vantrel-lab'), [...flagsOf(world), '--dump'],
+                                     { env });
   if (run.status !== 0) throw new Error('vantrel-lab failed: ' + run.stderr);
-  return ticks / (Number(process.hrtime.bigint() - start) / 1e9);
+  return world.ticks / (Number(process.hrtime.bigint() - start) / 1e9);
 }
 
-async function labRate(browser) {
-  const page = await browser.open('?' + new URLSearchParams(world));
+async function labRate(browser, world) {
+  const page = await browser.open('?' + addressOf(world));
   await web.waitFor(page, 'the lab run', () => window.vantrel.phase === 'ended', undefined, 240);
   const { lab } = await web.pageState(page);
   await page.close();
@@ -41,9 +68,9 @@ async function labRate(browser) {
 
 // Ticks per second on the canvas, timed in the page from the first tick it
 // sees to the last, with the panel shown beside the world and updating.
-async function pageRate(browser) {
-  const answers = Object.entries(world).filter(([name]) => name !== 'ticks');
-  const page = await browser.open('?' + new URLSearchParams(answers));
+async function pageRate(browser, world) {
+  const answers = Object.fromEntries(Object.entries(world).filter(([name]) => name !== 'ticks'));
+  const page = await browser.open('?' + addressOf(answers));
   await web.waitWorld(page, 1, 60);
   const panel = await page.evaluate(() => getComputedStyle(document.getElementById('panel')).display !== 'none' &&
                                           window.vantrel.panel() !== null);
@@ -59,35 +86,49 @@ async function pageRate(browser) {
       resolve();
     };
     look();
-  }), ticks);
+  }), world.ticks);
   const timed = await page.evaluate(() => window.timed);
   await page.close();
   return (timed.toTick - timed.fromTick) / ((timed.to - timed.from) / 1000);
 }
 
+const kLevels = ['default', 'sse2', 'plain'];
+const kPage = { lab: 'browser, the page\'s lab run', canvas: 'browser, the world on the canvas, panel' };
+
+function report(name, runs) {
+  const world = kRegimes[name];
+  const range = values => `${Math.round(sorted(values)[0])}..${Math.round(sorted(values).at(-1))}`;
+  console.log(`${name} (${flagsOf(world).join(' ')}), median of ${rounds} rounds [range]:`);
+  for (const level of kLevels) {
+    const label = level === 'default' ? 'native vantrel-lab, default level' : `native vantrel-lab, VANTREL_CPU=${level}`;
+    console.log(`  ${label.padEnd(40)} ${String(Math.round(median(runs[level]))).padStart(8)} ticks/s [${range(runs[level])}]`);
+  }
+  for (const [kind, label] of Object.entries(kPage)) {
+    if (runs[kind].length === 0) continue;
+    // Each round's ratio to the native runs of the same round.
+    const share = level => {
+      const ratios = runs[kind].map((rate, i) => (100 * rate) / runs[level][i]);
+      return `${median(ratios).toFixed(0)}% [${sorted(ratios)[0].toFixed(0)}..${sorted(ratios).at(-1).toFixed(0)}] of ${level}`;
+    };
+    console.log(`  ${label.padEnd(40)} ${String(Math.round(median(runs[kind]))).padStart(8)} ticks/s [${range(runs[kind])}]`);
+    console.log(`  ${''.padEnd(40)} ${kLevels.map(share).join(', ')}`);
+  }
+}
+
 (async () => {
   const browser = await web.startBrowser('speed');
-  const native = [], plain = [], sse2 = [], lab = [], interactive = [];
+  const runs = Object.fromEntries(names.map(name => [name, { default: [], sse2: [], plain: [], lab: [], canvas: [] }]));
   try {
     for (let i = 0; i < rounds; ++i) {
-      native.push(nativeRate('default'));
-      plain.push(nativeRate('plain'));
-      sse2.push(nativeRate('sse2'));
-      lab.push(await labRate(browser));
-      interactive.push(await pageRate(browser));
+      for (const name of names) {
+        const world = kRegimes[name], of = runs[name];
+        for (const level of kLevels) of[level].push(nativeRate(world, level));
+        of.lab.push(await labRate(browser, world));
+        if (!world.labOnly) of.canvas.push(await pageRate(browser, world));
+      }
     }
   } finally {
     await browser.close();
   }
-  const [n, p, v] = [median(native), median(plain), median(sse2)];
-  const percent = (rates, against) => `${(100 * median(rates) / against).toFixed(0)}%`.padStart(4);
-  const line = (name, rates) => `${name.padEnd(40)} ${Math.round(median(rates)).toString().padStart(8)} ticks/s` +
-    ([native, plain, sse2].includes(rates) ? ''
-      : `  ${percent(rates, p)} of native plain, ${percent(rates, n)} of native default (${percent(rates, v).trim()} of sse2)`);
-  console.log(`lively world (${flags.slice(0, -2).join(' ')}), ${ticks} ticks, median of ${rounds} rounds:`);
-  console.log(line('native vantrel-lab, default level', native));
-  console.log(line('native vantrel-lab, VANTREL_CPU=plain', plain));
-  console.log(line('native vantrel-lab, VANTREL_CPU=sse2', sse2));
-  console.log(line('browser, the page\'s lab run', lab));
-  console.log(line('browser, the world on the canvas, panel', interactive));
+  for (const name of names) report(name, runs[name]);
 })().catch(error => { console.error(error); process.exit(1); });

@@ -3,6 +3,7 @@
 // kernel files themselves know which instruction sets this build has.
 #include "core/kernels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,9 @@ using namespace kernel;
 #endif
 #ifndef VANTREL_KERNELS_AVX
 #define VANTREL_KERNELS_AVX 0
+#endif
+#ifndef VANTREL_KERNELS_WASM
+#define VANTREL_KERNELS_WASM 0
 #endif
 
 // The reference level ticks by the rules' plain readings (its ticks never
@@ -41,6 +45,12 @@ constexpr WorldKernels kAvx2Kernels = {KernelLevel::kAvx2, TwistAvx2, TicksAvx2,
 constexpr WorldKernels kAvx512Kernels = {KernelLevel::kAvx512, TwistAvx512, TicksAvx512, StepBugsAvx512, PlaceOnRoomyScreenSse2,
                                          FirstEmptyAttemptAvx512};
 #endif
+// The web edition's own, in WebAssembly's SIMD: the search over the page or
+// its map has no gather there, and runs as at the plain level.
+#if VANTREL_KERNELS_WASM
+constexpr WorldKernels kWasmKernels = {KernelLevel::kWasm, TwistWasm, TicksWasm, StepBugsWasm, PlaceOnRoomyScreenWasm,
+                                       FirstEmptyAttemptWasm};
+#endif
 
 const WorldKernels& KernelsOf(KernelLevel level) {
   switch (level) {
@@ -51,6 +61,9 @@ const WorldKernels& KernelsOf(KernelLevel level) {
 #if VANTREL_KERNELS_AVX
     case KernelLevel::kAvx2: return kAvx2Kernels;
     case KernelLevel::kAvx512: return kAvx512Kernels;
+#endif
+#if VANTREL_KERNELS_WASM
+    case KernelLevel::kWasm: return kWasmKernels;
 #endif
     default: return kPlainKernels;
   }
@@ -64,6 +77,14 @@ struct Setting {
 constexpr Setting kSettings[] = {{"reference", KernelLevel::kReference}, {"plain", KernelLevel::kPlain},
                                  {"sse2", KernelLevel::kSse2},           {"avx2", KernelLevel::kAvx2},
                                  {"avx512", KernelLevel::kAvx512},       {"auto", KernelLevel::kAvx512}};
+
+// How wide a level is: wasm as wide as sse2, whose place it takes in the web
+// edition. Levels are narrowed by width, and a width is this build's level of it.
+int WidthOf(KernelLevel level) { return level == KernelLevel::kWasm ? 2 : static_cast<int>(level); }
+KernelLevel LevelOfWidth(int width) {
+  if (width == 2 && VANTREL_KERNELS_WASM) return KernelLevel::kWasm;
+  return static_cast<KernelLevel>(width);
+}
 
 #if defined(__x86_64__) || defined(__i386__)
 // A bit of a CPUID register, numbered as the vendors' manuals number it.
@@ -91,9 +112,9 @@ CpuFeatures ReadCpu() {
     cpu.avx512vl = Bit(b, 31);
   }
 #elif defined(__EMSCRIPTEN__)
-  // Built for WebAssembly's SIMD, which the sse2 kernels are mapped to: a
-  // browser without it does not load the program at all.
-  cpu.sse2 = true;
+  // A web edition built with its SIMD kernels runs them: a browser without
+  // WebAssembly's SIMD does not load the program at all.
+  cpu.wasmSimd = VANTREL_KERNELS_WASM != 0;
 #endif
   return cpu;
 }
@@ -102,13 +123,14 @@ CpuFeatures ReadCpu() {
 // flags of every level below it too (-mavx512f implies -mavx2), so a level
 // asks for all that the narrower ones ask.
 KernelLevel CpuWidest(const CpuFeatures& cpu) {
+  if (cpu.wasmSimd && VANTREL_KERNELS_WASM) return KernelLevel::kWasm;
   if (!cpu.sse2) return KernelLevel::kPlain;
   if (!cpu.avx || !cpu.avx2 || !cpu.savesYmm) return KernelLevel::kSse2;
   if (!cpu.avx512f || !cpu.avx512bw || !cpu.avx512vl || !cpu.savesZmm) return KernelLevel::kAvx2;
   return KernelLevel::kAvx512;
 }
 
-KernelLevel Narrower(KernelLevel a, KernelLevel b) { return a < b ? a : b; }
+KernelLevel Narrower(KernelLevel a, KernelLevel b) { return LevelOfWidth(std::min(WidthOf(a), WidthOf(b))); }
 
 }  // namespace
 
@@ -121,6 +143,7 @@ const CpuFeatures& ThisCpu() {
 
 KernelLevel WidestBuiltKernelLevel() {
   if (VANTREL_KERNELS_AVX) return KernelLevel::kAvx512;
+  if (VANTREL_KERNELS_WASM) return KernelLevel::kWasm;
   return VANTREL_KERNELS_SSE2 ? KernelLevel::kSse2 : KernelLevel::kPlain;
 }
 
@@ -135,7 +158,7 @@ KernelLevel KernelLevelFor(const CpuFeatures& cpu, const char* setting) {
   return Narrower(wanted, WidestKernelLevel(cpu));
 }
 
-bool CpuHasKernelLevel(KernelLevel level) { return level <= WidestKernelLevel(ThisCpu()); }
+bool CpuHasKernelLevel(KernelLevel level) { return Narrower(level, WidestKernelLevel(ThisCpu())) == level; }
 
 KernelLevel ChosenKernelLevel() { return KernelLevelFor(ThisCpu(), std::getenv("VANTREL_CPU")); }
 
@@ -151,6 +174,7 @@ bool IsKernelSetting(const char* value) {
 }
 
 const char* KernelLevelName(KernelLevel level) {
+  if (level == KernelLevel::kWasm) return "wasm";
   for (const Setting& s : kSettings)
     if (s.level == level) return s.name;
   return "?";

@@ -11,12 +11,14 @@
 #include "core/bug.h"
 
 // From the plainest to the widest; a CPU that has a level has those below it.
-// plain: portable scalar code, what any CPU runs; sse2: 16-byte vectors (the
-// web edition's too, in WebAssembly's SIMD); avx2: 32-byte vectors and gathers; avx512: 64-byte vectors
-// with masks, and masks on the bytes of narrower ones (its foundation, byte
-// and word instructions and vector lengths: F, BW and VL).
-enum class KernelLevel : std::uint8_t { kReference, kPlain, kSse2, kAvx2, kAvx512 };
-constexpr int kKernelLevels = 5;
+// plain: portable scalar code, what any CPU runs; sse2: 16-byte vectors;
+// avx2: 32-byte vectors and gathers; avx512: 64-byte vectors with masks, and
+// masks on the bytes of narrower ones (its foundation, byte and word
+// instructions and vector lengths: F, BW and VL). wasm: WebAssembly's 16-byte
+// SIMD, the web edition's one vector level, as wide as sse2 and in its place
+// there (an x86 build holds no wasm level, the web edition no x86 one).
+enum class KernelLevel : std::uint8_t { kReference, kPlain, kSse2, kAvx2, kAvx512, kWasm };
+constexpr int kKernelLevels = 6;
 
 // Each kernel's signature, written once: the table's entries point to them,
 // and each level's form of a kernel is declared by it (at the end). Kernels
@@ -60,6 +62,7 @@ struct CpuFeatures {
   bool avx512f = false, avx512bw = false, avx512vl = false;
   bool savesYmm = false;  // the 16-byte and 32-byte registers (XCR0 bits 1 and 2)
   bool savesZmm = false;  // the masks and the 64-byte registers (XCR0 bits 5 to 7)
+  bool wasmSimd = false;  // WebAssembly's 128-bit SIMD (the web edition's, which a browser without it does not load)
 };
 // The CPU this program runs on, read once.
 const CpuFeatures& ThisCpu();
@@ -81,6 +84,8 @@ KernelLevel ChosenKernelLevel();
 KernelLevel UseKernelLevel(KernelLevel wanted);
 
 // VANTREL_CPU's values: the levels by name, and auto (the widest the CPU has).
+// A level this build lacks asks for the one as wide (sse2 is wasm in the web
+// edition), or the widest below it.
 bool IsKernelSetting(const char* value);
 constexpr const char* kKernelSettings = "reference, plain, sse2, avx2, avx512, auto";
 const char* KernelLevelName(KernelLevel level);
@@ -96,4 +101,21 @@ StepBugsKernel StepBugsPlain, StepBugsSse2, StepBugsAvx2, StepBugsAvx512;  // po
 PlaceOnRoomyScreenKernel PlaceOnRoomyScreenPlain, PlaceOnRoomyScreenSse2;  // bacteria/placement_*.cpp
 FirstEmptyAttemptKernel FirstEmptyAttemptPlain, FirstEmptyAttemptAvx2,
     FirstEmptyAttemptAvx512;  // bacteria/attempt_scan_*.cpp
+// The web edition's, in WebAssembly's SIMD (the files named *_wasm.*).
+TwistKernel TwistWasm;
+TicksKernel TicksWasm;
+StepBugsKernel StepBugsWasm;
+PlaceOnRoomyScreenKernel PlaceOnRoomyScreenWasm;
+FirstEmptyAttemptKernel FirstEmptyAttemptWasm;
 }  // namespace kernel
+
+// Which level uses which kernel (core/kernels.cpp holds the tables). A wider
+// level keeps a narrower kernel where wider vectors gained nothing.
+//
+//   level      twist      ticks, step bugs   roomy placement   empty-spot search
+//   reference  plain      reference          plain             plain
+//   plain      plain      plain              plain             plain
+//   sse2       sse2       sse2               sse2              plain
+//   avx2       avx2       avx2               sse2              avx2
+//   avx512     avx512     avx512             sse2              avx512 (bands), avx2 (page, squares)
+//   wasm       wasm       wasm               wasm              wasm (bands), plain (page, squares)

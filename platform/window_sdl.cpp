@@ -487,9 +487,10 @@ bool Open(std::string& reason) {
   framesOwed = kFramesPerInput;
   do Present();
   while (dirty);
-  // And the world's first frames as soon as it runs, not when the frame budget
-  // of a world at full speed next allows one.
-  framesOwed = kFramesPerInput;
+  // And the world's first frame as soon as it runs, not when the frame budget
+  // of a world at full speed next allows one (the panel has laid itself out:
+  // more frames at every refresh would cost a short run a share of its speed).
+  framesOwed = 1;
   dirty = true;
   return true;
 }

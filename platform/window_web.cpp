@@ -78,11 +78,11 @@ void UpdateCaption(double now) {
 
 // Frames come at the display's rate, but no more often than keeps their cost
 // under an eighth of the time, so the picture cannot hold the world back much;
-// at full speed, where the picture is a blur anyway, under a twenty-fifth (some
-// ten frames a second, the panel's readouts with them); and at least ten a
-// second, or the page would look frozen.
+// at full speed, where the picture is a blur anyway, under a fiftieth; and at
+// least ten a second, or the page would look frozen (at full speed that is
+// what the fiftieth gives: a frame and its turn take about 2 ms).
 double FrameInterval(bool fullSpeed) {
-  return std::clamp(frameCost * (fullSpeed ? 24 : 8), kFrameMs, kSlowestFrameMs);
+  return std::clamp(frameCost * (fullSpeed ? 49 : 8), kFrameMs, kSlowestFrameMs);
 }
 
 // Nothing moves (a page waits for a key, or the world is held): the wait for

@@ -110,6 +110,8 @@ TEST(KernelLevelFor, EachLevelNeedsItsFeaturesThoseBelowItAndTheSavedRegisters) 
       {"avx512 without the avx2 registers saved", with(avx512, &CpuFeatures::savesYmm, false), L::kSse2},
       {"avx512 without avx2", with(avx512, &CpuFeatures::avx2, false), L::kSse2},
       {"avx512", avx512, L::kAvx512},
+      {"WebAssembly's SIMD alone, which only the web edition holds", with(none, &CpuFeatures::wasmSimd, true),
+       L::kPlain},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -136,6 +138,15 @@ TEST(ThisCpu, GivesTheLevelOfTheCompilersReading) {
   EXPECT_TRUE(ThisCpu().sse2);
 }
 #endif
+
+// The wasm level is the web edition's (its browser tests compare its worlds
+// with the native lab's); a native build holds none, and asked for it gives
+// the level as wide, sse2.
+TEST_F(KernelChoice, TheWasmLevelIsTheWebEditionsAlone) {
+  EXPECT_STREQ(KernelLevelName(KernelLevel::kWasm), "wasm");
+  EXPECT_FALSE(CpuHasKernelLevel(KernelLevel::kWasm));
+  EXPECT_EQ(UseKernelLevel(KernelLevel::kWasm), AtMost(KernelLevel::kSse2));
+}
 
 TEST_F(KernelChoice, OnlyTheNamedValuesAreSettings) {
   for (const char* good : {"reference", "plain", "sse2", "avx2", "avx512", "auto"})

@@ -31,6 +31,9 @@ const worlds = [
   { seed: 11, adapter: 'hercmono', bugs: 5, standard: 10, multiplier: 3, rate: 20, new: 5, ticks: 5000 },
   { seed: 4000000000, adapter: 'ibm8514', bugs: 50, standard: 60, multiplier: 5, rate: 100, new: 50, ticks: 2000 },
   { seed: 1, adapter: 'ega', bugs: 2, standard: 1, multiplier: 1, rate: 1, restart: true, ticks: 3000 },
+  // Crowded screens, where the search for an empty spot goes by the bands of the few left.
+  { seed: 1, adapter: 'vga', bugs: 10, standard: 50, multiplier: 10, rate: 100, new: 10, ticks: 3000 },
+  { seed: 1, adapter: 'vga', bugs: 1, standard: 100, multiplier: 49, rate: 100, new: 1, ticks: 500 },
 ];
 
 test('ASeededWorldInTheBrowserEqualsTheNativeOne', async () => {

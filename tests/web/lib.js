@@ -91,8 +91,11 @@ async function startBrowser(name) {
   const errors = [];
   return {
     art, base, errors, downloads,
-    async open(query) {
+    // A new page at the site with the address's query; init, when given, runs
+    // in it before any of the page's own scripts.
+    async open(query, init) {
       const page = await browser.newPage();
+      if (init) await page.evaluateOnNewDocument(init);
       page.on('pageerror', error => { if (error.name !== 'ExitStatus') errors.push(String(error)); });
       page.on('response', response => {
         if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
