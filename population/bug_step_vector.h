@@ -112,21 +112,24 @@ struct WordPaint {
 
 // What a tick's bugs share, made anew only when the screen is another: the
 // square of a bug at (x, y) starts x + y * stride cells on from origin.
+// Every field starts as a constant, so that the one kept for a kernel file's
+// ticks is constant-initialised: code run before main to make it would be
+// this file's code, with its level's instructions, on any CPU.
 struct LaneScreen {
   // The screen it was made for: its page, and its stride, largest column and
   // row and colours packed in one word (0: made for none yet).
   surface::Pixel* cells = nullptr;
   std::uint64_t shape = 0;
-  drawing::SquareScreen screen;
-  surface::Pixel* origin;
-  __m128i offsetWeights;  // (1, stride): x + y * stride in one multiply-add
+  drawing::SquareScreen screen{};
+  surface::Pixel* origin = nullptr;
+  __m128i offsetWeights{};  // (1, stride): x + y * stride in one multiply-add
   // The largest column and row less one a bug may stand on: a step past the
   // right or bottom edge lies above them, one past the left or top edge
   // gives 0xFFFF, above them too.
-  __m128i lastInside;
-  __m128i one;
-  HeadingStep steps[6];
-  std::int32_t paintGain;  // 9 when the bugs are painted in colour 0
+  __m128i lastInside{};
+  __m128i one{};
+  HeadingStep steps[6]{};
+  std::int32_t paintGain = 0;  // 9 when the bugs are painted in colour 0
 };
 
 // The page's stride is its width, one more than its largest column.
@@ -155,7 +158,7 @@ std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_
   made.shape = ShapeOf(lastColumn, lastRow, foodColor, bugColor);
 }
 
-LaneScreen sharedScreen;
+constinit LaneScreen sharedScreen;
 
 const LaneScreen& SharedScreen() {
   if (sharedScreen.cells != ActivePage().cells || sharedScreen.shape != ShapeOf(maxX, maxY, foodColor, bugColor))

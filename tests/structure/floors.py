@@ -2,10 +2,11 @@
 """The tree's structure as the code states it, checked: each folder includes
 only the floors below its own (FLOORS), however an include names its file;
 only the kernel files name vector instructions, and only they and the kernel
-choice ask which instruction sets a build has; in the built program, only
-kernel code holds an AVX instruction.
+choice ask which instruction sets a build has; in the built programs, only
+kernel code holds an AVX instruction (the code run before main included,
+which would fault on a CPU without AVX before the kernel choice is made).
 
-Usage: floors.py SOURCE_DIR [PROGRAM]   (exit 1 naming every breach)
+Usage: floors.py SOURCE_DIR [PROGRAM...]   (exit 1 naming every breach)
 """
 import os
 import re
@@ -164,8 +165,8 @@ def main():
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     breaches, edges = check_sources(sys.argv[1])
-    if len(sys.argv) > 2:
-        breaches += check_program(sys.argv[2])
+    for program in sys.argv[2:]:
+        breaches += check_program(program)
     for b in breaches:
         print("floors: " + b, file=sys.stderr)
     if not breaches:
