@@ -230,6 +230,7 @@ int main(int argc, char** argv) {
       !SaveSnapshot(options.savePath, SnapshotOf(options, origin, run.ticksRun, run.firstExtinctionTick), message))
     return Fail("--save: " + message, 1);
   if (options.dump && !WriteDump(stdout, run.ticksRun)) return FailOutput("--dump");
+  if (options.counts && !WriteWorkCounts(stdout)) return FailOutput("--counts");
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
   if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout)) ||
                           !WriteSummaryLine(stdout, options, run)))

@@ -264,6 +264,7 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     else if (flag == "--save") ok = ParseFileName(p, "--save", options.savePath, message);
     else if (flag == "--save-every") ok = ParseSeries(p, kSaveEvery, options.saveEvery, options.saveDir, message);
     else if (flag == "--quiet") options.quiet = true;
+    else if (flag == "--counts") options.counts = true;
     else {
       message = flag + ": unknown flag; see --help for the accepted flags";
       return ParseResult::kError;

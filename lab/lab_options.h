@@ -28,6 +28,7 @@ struct LabOptions {
   long long saveEvery = 0;  // --save-every K DIR; 0: none
   std::string saveDir;
   bool quiet = false;  // --quiet: no progress line on a terminal
+  bool counts = false;  // --counts, left out of --help: the run's work counts (bench/regimes.sh --floor)
 };
 
 enum class ParseResult { kRun, kHelp, kVersion, kError };

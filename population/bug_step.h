@@ -65,7 +65,7 @@ std::int64_t TicksBy(BugTable& table, std::uint8_t& count, std::int64_t most) {
   const std::int64_t extinctionsBefore = extinctions;
   // Between two ticks of a stretch only the step changes energies.
   bool mayBeDead = count == 0 || AnyDead(table, count);
-  std::int64_t run = 0;
+  std::int64_t run = 0, steps = 0;
   while (run < most) {
     ++run;
     if (mayBeDead) [[unlikely]] {
@@ -75,10 +75,12 @@ std::int64_t TicksBy(BugTable& table, std::uint8_t& count, std::int64_t most) {
     if (ReplenishesThisTick()) ReplenishBacteria(ReplenishAmount(count), maxX, maxY);
     // Daughters born in this tick wait for the next one.
     std::uint8_t newCount = count;
+    steps += count;
     mayBeDead = stepper.Step(table, count, newCount) < 0;
     count = newCount;
     if (extinctions != extinctionsBefore) break;
   }
+  bugStepsTaken += steps;
   return run;
 }
 
