@@ -77,6 +77,13 @@ inline constexpr auto kBesideOutsideByHeading = [] {
   return masks;
 }();
 
+// The nine cells' lanes as the bits of a byte mask (_mm_movemask_epi8).
+inline constexpr unsigned kCellBits = [] {
+  unsigned bits = 0;
+  for (std::size_t lane = 0; lane < 16; ++lane) bits |= LanesOf(1)[lane] != 0 ? 1u << lane : 0u;
+  return bits;
+}();
+
 inline __m128i LoadLanes(const Lanes& lanes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes.data())); }
 inline __m128i Row(const surface::Pixel* at) {
   std::int32_t word;
