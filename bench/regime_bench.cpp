@@ -125,6 +125,9 @@ BENCHMARK(BM_PlacementAttempt)->Apply(LevelArgs);
 // Sixteen empty pixels on the VGA screen.
 void BM_PlacementAttemptFewEmpty(benchmark::State& state) { PlacementAttempts(state, 19200, true); }
 BENCHMARK(BM_PlacementAttemptFewEmpty)->Apply(LevelArgs);
+// Two, as a full screen has after a bug's step.
+void BM_PlacementAttemptTwoEmpty(benchmark::State& state) { PlacementAttempts(state, 153600, true); }
+BENCHMARK(BM_PlacementAttemptTwoEmpty)->Apply(LevelArgs);
 
 // A screen with room to spare: two pixels in three empty, the others food.
 void PaintRoomyScreen() {
