@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""The speed report, bench/README.md, written from one bench run: the seven
+regimes of bench/regimes.sh at every level against an older build, with their
+floors (regimes.sh --floor), the micro-benchmarks of the kernels (regime_bench)
+of this build and of an older one, and the table of which kernel each level
+runs (read from core/kernels.cpp). Every figure in the report is this run's.
+
+Usage: bench/speed_report.py [--cpu N] [--rounds R] [--before REGIME_BENCH]
+                             [--out FILE] OLD_LAB BUILD_DIR
+"""
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+LEVELS = ["default", "avx2", "sse2", "plain"]
+
+# The speed-up over the old build that each regime needs at each level, where
+# one is needed (issue 32's goals read against the build it measured).
+GOALS = {
+    ("lively", "default"): 1.14, ("big1024", "default"): 1.17, ("cgamixed", "default"): 1.07,
+    ("extinct", "default"): 1.21,
+    ("lively", "avx2"): 1.04, ("heavy", "avx2"): 1.24, ("big1024", "avx2"): 1.06, ("cgamixed", "avx2"): 1.21,
+    ("extinct", "avx2"): 1.10, ("fullscreen", "avx2"): 1.19,
+    ("heavy", "sse2"): 2.26, ("cgamixed", "sse2"): 1.73, ("fullscreen", "sse2"): 2.13,
+    ("heavy", "plain"): 1.42, ("cgamixed", "plain"): 1.20, ("fullscreen", "plain"): 1.33,
+}
+FLOOR_GOAL = 2.0
+
+# The micro-benchmarks of the report, by what they time.
+MICRO = [
+    ("BM_NextBlock", "the generator's block of 624 words", "ns a block"),
+    ("BM_PlacementAttempt", "208 attempts read on the page (a block's worth, the block's twist included)", "ns"),
+    ("BM_PlacementAttemptFewEmpty", "208 attempts by the bands, 16 empty pixels (twist included)", "ns"),
+    ("BM_PlacementAttemptTwoEmpty", "208 attempts by the bands, 2 empty pixels (twist included)", "ns"),
+    ("BM_PlacementAttemptRoomy", "an attempt on a roomy screen (its share of a twist included)", "ns an attempt"),
+    ("BM_BugTick", "a bug's step in the settled lively world", "ns a bug"),
+]
+
+
+def run(command, **kwargs):
+    print("+ " + " ".join(command), file=sys.stderr)
+    return subprocess.run(command, check=True, text=True, **kwargs)
+
+
+def micro_benchmarks(bench, cpu):
+    """Median of three repetitions of each micro-benchmark, by name: (value, unit)."""
+    pattern = "^(" + "|".join(name + "(/|$)" for name, _, _ in MICRO) + ")"
+    command = ([] if cpu is None else ["taskset", "-c", str(cpu)]) + [
+        bench, "--benchmark_filter=" + pattern, "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true",
+        "--benchmark_min_time=0.3", "--benchmark_format=json"]
+    out = run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    values = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+            continue
+        name = b["run_name"]
+        if name.startswith("BM_PlacementAttemptRoomy"):
+            value = b["time/attempt"] * 1e9
+        elif name.startswith("BM_BugTick"):
+            value = 1e9 / b["items_per_second"]
+        else:
+            value = b["real_time"]
+        values[name] = value
+    return values
+
+
+def kernel_table():
+    """Each level's kernels as core/kernels.cpp fills its table."""
+    text = open(os.path.join(SOURCE, "core", "kernels.cpp")).read()
+    tables = {}
+    for m in re.finditer(r"constexpr WorldKernels k(\w+)Kernels = \{([^}]*)\}", text):
+        fields = [f.strip() for f in m.group(2).split(",")]
+        tables[m.group(1).lower()] = fields[1:]
+    return tables
+
+
+def fmt(value, digits=2):
+    return f"{value:.{digits}f}"
+
+
+def regime_rows(tsv):
+    units, rows = {}, []
+    for line in open(tsv):
+        parts = line.rstrip("\n").split("\t")
+        if parts[0] == "unit":
+            units[parts[1]] = float(parts[2])
+        elif parts[0] == "row":
+            (name, level, old_s, new_s, ratio, low, high, rate, floor_s, over, blocks, steps, attempts) = parts[1:]
+            rows.append(dict(name=name, level=level, old=float(old_s), new=float(new_s), ratio=float(ratio),
+                             low=float(low), high=float(high), rate=int(rate), floor=float(floor_s), over=float(over),
+                             blocks=int(blocks), steps=int(steps), attempts=int(attempts)))
+    return units, rows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
+    parser.add_argument("old_lab")
+    parser.add_argument("build")
+    parser.add_argument("--cpu", type=int, default=None, help="the processor every run is pinned to")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--before", help="an older regime_bench, for the micro-benchmarks before and after")
+    parser.add_argument("--out", default=os.path.join(HERE, "README.md"))
+    args = parser.parse_args()
+    new_lab = os.path.join(args.build, "vantrel-lab")
+    bench = os.path.join(args.build, "bench", "regime_bench")
+    for path in (args.old_lab, new_lab, bench) + ((args.before,) if args.before else ()):
+        if not os.access(path, os.X_OK):
+            parser.error(f"{path} is not an executable")
+
+    tsv = args.out + ".tsv.tmp"
+    pin = [] if args.cpu is None else ["--cpu", str(args.cpu)]
+    run([os.path.join(HERE, "regimes.sh"), "--floor", "--levels", ",".join(LEVELS), *pin, "--tsv", tsv,
+         args.old_lab, new_lab, str(args.rounds)])
+    units, rows = regime_rows(tsv)
+    os.remove(tsv)
+    after = micro_benchmarks(bench, args.cpu)
+    before = micro_benchmarks(args.before, args.cpu) if args.before else {}
+    write_report(args, units, rows, after, before)
+    print(f"wrote {args.out}", file=sys.stderr)
+
+
+def write_report(args, units, rows, after, before):
+    out = []
+    w = out.append
+    cpu = "an unnamed processor"
+    try:
+        cpu = re.search(r"^model name\s*:\s*(.*)$", open("/proc/cpuinfo").read(), re.M).group(1)
+    except (OSError, AttributeError):
+        pass
+    avx512 = "avx512bw" in open("/proc/cpuinfo").read() if os.path.exists("/proc/cpuinfo") else False
+    pinned = f"pinned to processor {args.cpu}" if args.cpu is not None else "not pinned"
+    w("# How fast the world runs\n")
+    w("This page is written by `bench/speed_report.py` from one run of the bench scripts; every figure on it is")
+    w(f"that run's: {datetime.date.today().isoformat()}, on {cpu} ({platform.machine()}, "
+      f"{'with' if avx512 else 'without'} AVX-512, {os.cpu_count()} processors), every process {pinned}, "
+      f"{args.rounds} rounds. The machine is shared, so a single run can be a third slower than the median;")
+    w("the ranges show how far the rounds spread.\n")
+    w("## The regimes\n")
+    w("Seven seeded runs of `vantrel-lab` (all with `--dump`), each a kind of work that fills the ticks:\n")
+    w("| regime | flags |\n|---|---|")
+    for line in open(os.path.join(HERE, "regimes.sh")):
+        m = re.match(r'\s+"(\w+)\s+(--seed [^"]*)"', line)
+        if m:
+            w(f"| {m.group(1)} | `{m.group(2).strip()}` |")
+    w("")
+    w("Each regime at each level of the world's code (`VANTREL_CPU`; default is the widest the CPU has), this")
+    w("build against the old one (`bench/regimes.sh`, the two in turn, their dumps compared line by line): the")
+    w("median of the rounds' time ratios old / new and their range, the speed-up the regime needs at that level")
+    w("(where one is needed), the new build's ticks per second, the floor (below) and the new build's time over it.\n")
+    w("| regime | level | old / new | range | needed | new ticks/s | floor ms | new / floor | generator's share |")
+    w("|---|---|---|---|---|---|---|---|---|")
+    for r in rows:
+        goal = GOALS.get((r["name"], r["level"]))
+        needed = "" if goal is None else (f"{goal:.2f} met" if r["ratio"] >= goal else f"{goal:.2f} **missed**")
+        block = units.get("block." + r["level"], units.get("block.default", 0.0))
+        share = r["blocks"] * block * 1e-9 / r["new"]
+        w(f"| {r['name']} | {r['level']} | {fmt(r['ratio'])} | {fmt(r['low'])}–{fmt(r['high'])} | {needed} | "
+          f"{r['rate']:,} | {fmt(r['floor'] * 1000, 1)} | {fmt(r['over'])} | {share:.0%} |")
+    w("")
+    w("## The floor\n")
+    w("The floor is what a run's work would cost at the speed of its parts alone: the generator's blocks, the bug")
+    w("steps and the attempts on a roomy screen that the run makes (the lab counts them: `vantrel-lab FLAGS")
+    w("--counts`, a flag for the bench scripts that `--help` leaves out, prints `blocks`, `bug_steps` and")
+    w("`roomy_attempts`, the same at every level), times each one's unit cost, measured by a micro-benchmark of")
+    w("its own in the same run, on the same processor:\n")
+    w("| unit | micro-benchmark | cost |\n|---|---|---|")
+    for level in ("plain", "sse2", "avx2", "avx512"):
+        if "block." + level in units:
+            w(f"| a block of 624 words at {level} | `BM_NextBlock/level:{LEVELS_NUMBER[level]}` | "
+              f"{fmt(units['block.' + level], 1)} ns |")
+    w(f"| a bug step: its record, its two squares' rows read and written | `BM_BugSquaresMemoryWork` | "
+      f"{fmt(units['step'])} ns |")
+    w(f"| a roomy attempt: its spot scaled, the rows around it read, the spot written | "
+      f"`BM_RoomyAttemptMemoryWork` | {fmt(units['attempt'])} ns |")
+    w("")
+    w("The crowded screen's search has no unit of its own in the floor: its attempts are the blocks' draws, and")
+    w("what the search adds to them is what a regime like heavy spends above its floor.")
+    counts = {}
+    for r in rows:
+        counts[r["name"]] = (r["blocks"], r["steps"], r["attempts"])
+    w("The counts of each regime:\n")
+    w("| regime | blocks | bug steps | roomy attempts |\n|---|---|---|---|")
+    for name, (b, s, a) in counts.items():
+        w(f"| {name} | {b:,} | {s:,} | {a:,} |")
+    w("")
+    w("## The kernels\n")
+    w("Each level of code fills the table of the world's kernels (`core/kernels.cpp`) with its own kernel where")
+    w("the narrower one measured slower on it, and keeps the narrower one elsewhere:\n")
+    tables = kernel_table()
+    kinds = ["twist", "ticks", "stepBugs", "placeOnRoomyScreen", "firstEmptyAttempt"]
+    w("| level | " + " | ".join(kinds) + " |")
+    w("|---|" + "---|" * len(kinds))
+    for level, fields in tables.items():
+        w(f"| {level} | " + " | ".join(f"`{f}`" for f in fields) + " |")
+    w("")
+    w("## The kernels' micro-benchmarks\n")
+    w("`build-test/bench/regime_bench` (Google Benchmark), the median of three repetitions, at each level")
+    w("(`level:1` plain, `2` sse2, `3` avx2, `4` avx512)" +
+      (", against the same benchmarks of the build before this one's kernel changes" if before else "") + ":\n")
+    if before:
+        w("| benchmark | what it times | before | after | before / after |\n|---|---|---|---|---|")
+    else:
+        w("| benchmark | what it times | time |\n|---|---|---|")
+    for name, what, unit in MICRO:
+        for key in sorted(k for k in after if k == name or k.startswith(name + "/")):
+            if before and key in before:
+                w(f"| `{key}` | {what} | {fmt(before[key])} {unit} | {fmt(after[key])} {unit} | "
+                  f"{fmt(before[key] / after[key])} |")
+            elif before:
+                w(f"| `{key}` | {what} | | {fmt(after[key])} {unit} | |")
+            else:
+                w(f"| `{key}` | {what} | {fmt(after[key])} {unit} |")
+    w("")
+    write_notes(w, units, rows, after)
+    w("## Reproducing it\n")
+    w("```sh")
+    w("git worktree add /tmp/base b112a3c                      # the old build: never committed")
+    w("cmake -S /tmp/base -B /tmp/base/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WINDOW=OFF")
+    w("cmake --build /tmp/base/build --target vantrel-lab regime_bench")
+    w("./test                                                  # or any Release build with -DVANTREL_BENCH=ON")
+    w(f"bench/speed_report.py --cpu 3 --rounds {args.rounds} --before /tmp/base/build/bench/regime_bench \\")
+    w("  /tmp/base/build/vantrel-lab build-test                # writes this page")
+    w("bench/regimes.sh --floor --levels default,avx2,sse2,plain --cpu 3 \\")
+    w("  /tmp/base/build/vantrel-lab build-test/vantrel-lab 7   # the regimes' table alone, printed")
+    w("build-test/vantrel-lab --seed 1 --adapter vga --bugs 10 --standard 50 --multiplier 10 --rate 100 \\")
+    w("  --new 10 --ticks 3000 --counts                        # one regime's counts")
+    w("```")
+    with open(args.out, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+LEVELS_NUMBER = {"plain": 1, "sse2": 2, "avx2": 3, "avx512": 4}
+
+
+def write_notes(w, units, rows, after):
+    w("## Where a goal is missed\n")
+    missed = [r for r in rows if (r["name"], r["level"]) in GOALS and r["ratio"] < GOALS[(r["name"], r["level"])]]
+    if not missed:
+        w("Every regime meets the speed-up it needs at every level.\n")
+    for r in missed:
+        block = units.get("block." + r["level"], units["block.default"])
+        generator = r["blocks"] * block * 1e-9
+        bound = r["old"] / generator if generator > 0 else float("inf")
+        w(f"- {r['name']} at {r['level']}: {fmt(r['ratio'])} of {fmt(GOALS[(r['name'], r['level'])])} needed. "
+          f"The generator alone takes {fmt(generator * 1000, 1)} ms of its {fmt(r['new'] * 1000, 1)} "
+          f"({r['blocks']:,} blocks at {fmt(block, 1)} ns), so that with everything else free the speed-up "
+          f"could be at most {fmt(bound)}.")
+    w("")
+    over = [r for r in rows if r["level"] == "default" and r["over"] > FLOOR_GOAL]
+    w(f"Regimes above {FLOOR_GOAL:.1f} times their floor at the default level: "
+      + (", ".join(f"{r['name']} ({fmt(r['over'])})" for r in over) if over else "none") + ".\n")
+
+if __name__ == "__main__":
+    main()
