@@ -83,7 +83,9 @@ struct PlainStep {
 using PlainStepper = kernel::ScalarStepper<kernel::PlainStep, kernel::PlainScreen>;
 
 void kernel::StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount) {
-  PlainStepper().Step(table, toProcess, newCount);
+  DrawCursor draws = TakeDraws();
+  PlainStepper().Step(table, toProcess, newCount, draws);
+  ReturnDraws(draws);
 }
 
 std::int64_t kernel::TicksPlain(BugTable& table, std::uint8_t& count, std::int64_t most) {

@@ -195,7 +195,8 @@ class LaneStepper {
   // Slots 1..toProcess, as StepBugsAsRead steps them; every energy they are
   // left with or'd together (below 0 when one of them is). Inlined into each
   // kernel, so that a tick makes one call.
-  [[gnu::always_inline]] std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount) const;
+  [[gnu::always_inline]] std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount,
+                                           DrawCursor& draws) const;
 
  private:
   explicit LaneStepper(const LaneScreen& shared)
@@ -214,7 +215,7 @@ class LaneStepper {
 
 template <typename Ops>
 [[gnu::always_inline]] inline std::int16_t LaneStepper<Ops>::Step(BugTable& table, int toProcess,
-                                                                   std::uint8_t& newCount) const {
+                                                                   std::uint8_t& newCount, DrawCursor& draws) const {
   const drawing::SquareScreen& screen = screen_;
   const std::ptrdiff_t stride = screen.page.stride;
   surface::Pixel* const origin = origin_;
@@ -228,7 +229,6 @@ template <typename Ops>
   // bugs are drawn in colour 0) less the empty pixels both squares are left
   // with: the gains are added once, after the bugs.
   std::uint32_t empty = *screen.page.empty, starving = 0, leftEmpty = 0;
-  DrawCursor draws = TakeDraws();
   std::uint8_t count = newCount;
   std::int16_t energies = 0;
   TurnLimits* limits = turnLimits + 1;
@@ -293,7 +293,6 @@ template <typename Ops>
     if (taken) ++draws.position;
     else if (more) heading = turnOf(bug[1], limits[1], DrawAt(draws));
   }
-  ReturnDraws(draws);
   const auto fed = static_cast<std::uint32_t>(toProcess) - starving;
   *screen.page.empty = empty + fed * paintGain_ - leftEmpty;
   newCount = count;
@@ -315,7 +314,9 @@ struct ScalarTurnOps {
 // The step kernel of a vector level: one tick's bugs.
 template <typename Ops>
 void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount) {
-  LaneStepper<Ops>().Step(table, toProcess, newCount);
+  DrawCursor draws = TakeDraws();
+  LaneStepper<Ops>().Step(table, toProcess, newCount, draws);
+  ReturnDraws(draws);
 }
 
 }  // namespace
