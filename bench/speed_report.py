@@ -122,11 +122,12 @@ def main():
     os.remove(tsv)
     after = micro_benchmarks(bench, args.cpu)
     before = micro_benchmarks(args.before, args.cpu) if args.before else {}
-    write_report(args, units, rows, after, before)
+    counts = instructions_per_block(args.build)
+    write_report(args, units, rows, after, before, counts)
     print(f"wrote {args.out}", file=sys.stderr)
 
 
-def write_report(args, units, rows, after, before):
+def write_report(args, units, rows, after, before, counts):
     out = []
     w = out.append
     cpu = "an unnamed processor"
@@ -218,7 +219,7 @@ def write_report(args, units, rows, after, before):
             else:
                 w(f"| `{key}` | {what} | {fmt(after[key])} {unit} |")
     w("")
-    write_notes(w, units, rows, after)
+    write_notes(w, units, rows, after, counts)
     w("## Reproducing it\n")
     w("```sh")
     w("git worktree add /tmp/base b112a3c                      # the old build: never committed")
@@ -239,23 +240,102 @@ def write_report(args, units, rows, after, before):
 LEVELS_NUMBER = {"plain": 1, "sse2": 2, "avx2": 3, "avx512": 4}
 
 
-def write_notes(w, units, rows, after):
-    w("## Where a goal is missed\n")
+def instructions_per_block(build):
+    """Valgrind's count of the instructions the generator's twist and the
+    crowded search run per block at sse2 and plain, on 500 ticks of heavy; {}
+    without valgrind. Counts do not vary from run to run."""
+    flags = ["--seed", "1", "--adapter", "vga", "--bugs", "10", "--standard", "50", "--multiplier", "10",
+             "--rate", "100", "--new", "10", "--ticks", "500"]
+    lab = os.path.join(build, "vantrel-lab")
+    counts = {}
+    if subprocess.run(["which", "valgrind", "cg_annotate"], stdout=subprocess.DEVNULL).returncode != 0:
+        return counts
+    for level in ("sse2", "plain"):
+        env = dict(os.environ, VANTREL_CPU=level)
+        blocks = int(re.search(r"^blocks (\d+)$", run([lab, *flags, "--counts"], env=env, stdout=subprocess.PIPE,
+                                                           stderr=subprocess.DEVNULL).stdout, re.M).group(1))
+        out = os.path.join(os.path.dirname(os.path.abspath(lab)), f"cachegrind-{level}.out")
+        run(["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=" + out, lab, *flags],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        listing = run(["cg_annotate", out], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        os.remove(out)
+        twist = search = 0
+        for line in listing.splitlines():
+            m = re.match(r"\s*([\d,]+) \(\s*[\d.]+%\)\s+\S*:(.*)$", line)
+            if not m:
+                continue
+            n = int(m.group(1).replace(",", ""))
+            if "Twist" in m.group(2):
+                twist += n
+            elif "FirstEmptyAttempt" in m.group(2):
+                search += n
+        counts[level] = (twist / blocks, search / blocks)
+    return counts
+
+
+def write_notes(w, units, rows, after, counts):
+    w("## What holds the rest back\n")
     missed = [r for r in rows if (r["name"], r["level"]) in GOALS and r["ratio"] < GOALS[(r["name"], r["level"])]]
     if not missed:
         w("Every regime meets the speed-up it needs at every level.\n")
-    for r in missed:
-        block = units.get("block." + r["level"], units["block.default"])
-        generator = r["blocks"] * block * 1e-9
-        bound = r["old"] / generator if generator > 0 else float("inf")
-        w(f"- {r['name']} at {r['level']}: {fmt(r['ratio'])} of {fmt(GOALS[(r['name'], r['level'])])} needed. "
-          f"The generator alone takes {fmt(generator * 1000, 1)} ms of its {fmt(r['new'] * 1000, 1)} "
-          f"({r['blocks']:,} blocks at {fmt(block, 1)} ns), so that with everything else free the speed-up "
-          f"could be at most {fmt(bound)}.")
+    else:
+        w("The regimes that miss the speed-up they need, and how far the generator alone (blocks × `BM_NextBlock`")
+        w("at the level, from the table above) leaves them to go: with everything else free, the old build's time")
+        w("over the generator's is the most any change of the rest could gain.\n")
+        w("| regime | level | needed | got | generator ms of new ms | at most |\n|---|---|---|---|---|---|")
+        for r in missed:
+            block = units.get("block." + r["level"], units["block.default"])
+            generator = r["blocks"] * block * 1e-9
+            bound = r["old"] / generator if generator > 0 else float("inf")
+            w(f"| {r['name']} | {r['level']} | {fmt(GOALS[(r['name'], r['level'])])} | {fmt(r['ratio'])} | "
+              f"{fmt(generator * 1000, 1)} of {fmt(r['new'] * 1000, 1)} | {fmt(bound)} |")
+        w("")
+    step = after.get("BM_BugTick/level:4", after.get("BM_BugTick/level:3"))
+    block = {level: units.get("block." + level) for level in ("plain", "sse2", "avx2", "avx512")}
+    w("- **The generator at sse2 and plain.** Where its blocks are most of the time (heavy, fullscreen and")
+    w("  cgamixed), sse2 and plain cannot reach their goals by the search: a block costs "
+      f"{fmt(block['sse2'] or 0, 1)} ns at sse2 and {fmt(block['plain'] or 0, 1)} ns at plain, against "
+      f"{fmt(block['avx2'] or 0, 1)} at avx2 and {fmt(block['avx512'] or 0, 1)} at avx512.")
+    if counts:
+        w("  Counted by valgrind (cachegrind, 500 ticks of heavy), the twist runs "
+          f"{counts['sse2'][0]:,.0f} instructions a block at sse2 and {counts['plain'][0]:,.0f} at plain (whose")
+        w("  plain code the compiler vectorises in the same 16-byte registers), that is "
+          f"{counts['sse2'][0] / block['sse2']:.1f} instructions a nanosecond at sse2: about five a cycle at the")
+        w("  4.4 GHz this core runs a chain of adds at, near the six a core of this kind dispatches. Four words")
+        w("  at a time, the twist is as fast as the machine's width lets it be; the search adds "
+          f"{counts['sse2'][1]:,.0f} instructions a block at sse2 and {counts['plain'][1]:,.0f} at plain.")
+    if step:
+        w(f"- **The bug step.** A bug's step costs {fmt(step)} ns at the default level (`BM_BugTick`) against "
+          f"{fmt(units['step'])} ns of memory work under it (`BM_BugSquaresMemoryWork`): some ninety-five")
+        w("  instructions a bug, five a cycle. What lively, big1024, crowd100 and extinct spend above their floor is")
+        w("  nearly all these instructions; extinct adds a tick's own work (the replenishment's draw, the sweep's")
+        w("  test) for every two bugs.")
+    fe3, fe4 = after.get("BM_PlacementAttemptFewEmpty/level:3"), after.get("BM_PlacementAttemptFewEmpty/level:4")
+    if fe3 and fe4 and block["avx2"] and block["avx512"]:
+        w(f"- **The crowded screen's search at avx2.** With sixteen empty pixels it adds {fmt(fe3 - block['avx2'], 1)} "
+          f"ns to a block at avx2 and {fmt(fe4 - block['avx512'], 1)} at avx512 (`BM_PlacementAttemptFewEmpty` less")
+        w("  `BM_NextBlock`). A 32-byte register holds the marks of 256 bands of a kind, against 1024 in two")
+        w("  64-byte ones, so that with many empty spots avx2's vectors pass far more lanes to the finest marks.")
+    w("")
+    w("What was tried and left out, measured while the kernels were made (`BM_BugTick` per 100 bugs at avx512,")
+    w("the regimes with `bench/regimes.sh --cpu`, 5 rounds; these figures are not this run's):\n")
+    w("- the fission test as one branch instead of two: `BM_BugTick` 484 → 510 ns;")
+    w("- the turn at avx512 by one compare of the draw with the limits into a mask: 457 → 478 ns;")
+    w("- the new heading's step by a table of the eleven sums of heading and turn: 447 → 501 ns;")
+    w("- the rows of the bug two on fetched ahead (seven prefetches a bug): 458 → 572 ns;")
+    w("- the energies looked for after the bugs instead of or'd bug by bug: no change (447–458 ns);")
+    w("- avx2's search by bands of 9 bits in two registers: heavy 1.01×, fullscreen 0.94×;")
+    w("- avx2's search checking the lanes its bands pass by a gather of the finest marks: heavy 0.95×;")
+    w("- an sse2 search kernel comparing four attempts at once with each of up to three empty spots: 70 against")
+    w("  78 ns a block over two empty pixels, and 1.00× on heavy, cgamixed and fullscreen, so the sse2 level")
+    w("  keeps the plain search;")
+    w("- the roomy placement kernel compiled for avx2 and avx512: 3.13 and 2.93 ns an attempt, as the sse2")
+    w("  kernel's at those levels, so both keep it.")
     w("")
     over = [r for r in rows if r["level"] == "default" and r["over"] > FLOOR_GOAL]
     w(f"Regimes above {FLOOR_GOAL:.1f} times their floor at the default level: "
       + (", ".join(f"{r['name']} ({fmt(r['over'])})" for r in over) if over else "none") + ".\n")
+
 
 if __name__ == "__main__":
     main()
