@@ -6,7 +6,7 @@ of this build and of an older one, and the table of which kernel each level
 runs (read from core/kernels.cpp). Every figure in the report is this run's.
 
 Usage: bench/speed_report.py [--cpu N] [--rounds R] [--before REGIME_BENCH]
-                             [--out FILE] OLD_LAB BUILD_DIR
+                             [--out FILE] [--keep JSON] [--again JSON] OLD_LAB BUILD_DIR
 """
 import argparse
 import datetime
@@ -107,6 +107,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--before", help="an older regime_bench, for the micro-benchmarks before and after")
     parser.add_argument("--out", default=os.path.join(HERE, "README.md"))
+    parser.add_argument("--keep", help="also keep the run's figures in this JSON file")
+    parser.add_argument("--again", help="write the report anew from the figures --keep kept, running nothing")
     args = parser.parse_args()
     new_lab = os.path.join(args.build, "vantrel-lab")
     bench = os.path.join(args.build, "bench", "regime_bench")
@@ -114,20 +116,26 @@ def main():
         if not os.access(path, os.X_OK):
             parser.error(f"{path} is not an executable")
 
-    tsv = args.out + ".tsv.tmp"
-    pin = [] if args.cpu is None else ["--cpu", str(args.cpu)]
-    run([os.path.join(HERE, "regimes.sh"), "--floor", "--levels", ",".join(LEVELS), *pin, "--tsv", tsv,
-         args.old_lab, new_lab, str(args.rounds)])
-    units, rows = regime_rows(tsv)
-    os.remove(tsv)
-    after = micro_benchmarks(bench, args.cpu)
-    before = micro_benchmarks(args.before, args.cpu) if args.before else {}
-    counts = instructions_per_block(args.build)
-    write_report(args, units, rows, after, before, counts)
+    if args.again:
+        data = json.load(open(args.again))
+    else:
+        tsv = args.out + ".tsv.tmp"
+        pin = [] if args.cpu is None else ["--cpu", str(args.cpu)]
+        run([os.path.join(HERE, "regimes.sh"), "--floor", "--levels", ",".join(LEVELS), *pin, "--tsv", tsv,
+             args.old_lab, new_lab, str(args.rounds)])
+        units, rows = regime_rows(tsv)
+        os.remove(tsv)
+        data = dict(units=units, rows=rows, after=micro_benchmarks(bench, args.cpu),
+                    before=micro_benchmarks(args.before, args.cpu) if args.before else {},
+                    counts=instructions_per_block(args.build), date=datetime.date.today().isoformat())
+        if args.keep:
+            json.dump(data, open(args.keep, "w"), indent=1)
+    write_report(args, data)
     print(f"wrote {args.out}", file=sys.stderr)
 
 
-def write_report(args, units, rows, after, before, counts):
+def write_report(args, data):
+    units, rows, after, before, counts = data["units"], data["rows"], data["after"], data["before"], data["counts"]
     out = []
     w = out.append
     cpu = "an unnamed processor"
@@ -139,7 +147,7 @@ def write_report(args, units, rows, after, before, counts):
     pinned = f"pinned to processor {args.cpu}" if args.cpu is not None else "not pinned"
     w("# How fast the world runs\n")
     w("This page is written by `bench/speed_report.py` from one run of the bench scripts; every figure on it is")
-    w(f"that run's: {datetime.date.today().isoformat()}, on {cpu} ({platform.machine()}, "
+    w(f"that run's: {data['date']}, on {cpu} ({platform.machine()}, "
       f"{'with' if avx512 else 'without'} AVX-512, {os.cpu_count()} processors), every process {pinned}, "
       f"{args.rounds} rounds. The machine is shared, so a single run can be a third slower than the median;")
     w("the ranges show how far the rounds spread.\n")
@@ -183,12 +191,12 @@ def write_report(args, units, rows, after, before, counts):
     w("")
     w("The crowded screen's search has no unit of its own in the floor: its attempts are the blocks' draws, and")
     w("what the search adds to them is what a regime like heavy spends above its floor.")
-    counts = {}
+    of_regime = {}
     for r in rows:
-        counts[r["name"]] = (r["blocks"], r["steps"], r["attempts"])
+        of_regime[r["name"]] = (r["blocks"], r["steps"], r["attempts"])
     w("The counts of each regime:\n")
     w("| regime | blocks | bug steps | roomy attempts |\n|---|---|---|---|")
-    for name, (b, s, a) in counts.items():
+    for name, (b, s, a) in of_regime.items():
         w(f"| {name} | {b:,} | {s:,} | {a:,} |")
     w("")
     w("## The kernels\n")
@@ -281,33 +289,40 @@ def write_notes(w, units, rows, after, counts):
     else:
         w("The regimes that miss the speed-up they need, and how far the generator alone (blocks × `BM_NextBlock`")
         w("at the level, from the table above) leaves them to go: with everything else free, the old build's time")
-        w("over the generator's is the most any change of the rest could gain.\n")
-        w("| regime | level | needed | got | generator ms of new ms | at most |\n|---|---|---|---|---|---|")
+        w("over the generator's (at most) is the most any change of the rest could gain.\n")
+        w("| regime | level | needed | got | new ms | generator ms | bug steps ms | at most |")
+        w("|---|---|---|---|---|---|---|---|")
         for r in missed:
             block = units.get("block." + r["level"], units["block.default"])
             generator = r["blocks"] * block * 1e-9
+            per_step = after.get(f"BM_BugTick/level:{LEVELS_NUMBER.get(r['level'], 4)}", 0.0)
             bound = r["old"] / generator if generator > 0 else float("inf")
             w(f"| {r['name']} | {r['level']} | {fmt(GOALS[(r['name'], r['level'])])} | {fmt(r['ratio'])} | "
-              f"{fmt(generator * 1000, 1)} of {fmt(r['new'] * 1000, 1)} | {fmt(bound)} |")
+              f"{fmt(r['new'] * 1000, 1)} | {fmt(generator * 1000, 1)} | {fmt(r['steps'] * per_step * 1e-6, 1)} | "
+              f"{fmt(bound) if bound < 10 else '—'} |")
         w("")
+        w("The bug steps' column is the run's steps times `BM_BugTick` at the level: where it is most of the time")
+        w("(lively, big1024, extinct), the goal waits on the bug step below.\n")
     step = after.get("BM_BugTick/level:4", after.get("BM_BugTick/level:3"))
     block = {level: units.get("block." + level) for level in ("plain", "sse2", "avx2", "avx512")}
     w("- **The generator at sse2 and plain.** Where its blocks are most of the time (heavy, fullscreen and")
-    w("  cgamixed), sse2 and plain cannot reach their goals by the search: a block costs "
+    w("  cgamixed), sse2 and plain cannot reach their goals by the search (the table's at most): a block costs "
       f"{fmt(block['sse2'] or 0, 1)} ns at sse2 and {fmt(block['plain'] or 0, 1)} ns at plain, against "
       f"{fmt(block['avx2'] or 0, 1)} at avx2 and {fmt(block['avx512'] or 0, 1)} at avx512.")
     if counts:
         w("  Counted by valgrind (cachegrind, 500 ticks of heavy), the twist runs "
           f"{counts['sse2'][0]:,.0f} instructions a block at sse2 and {counts['plain'][0]:,.0f} at plain (whose")
         w("  plain code the compiler vectorises in the same 16-byte registers), that is "
-          f"{counts['sse2'][0] / block['sse2']:.1f} instructions a nanosecond at sse2: about five a cycle at the")
-        w("  4.4 GHz this core runs a chain of adds at, near the six a core of this kind dispatches. Four words")
-        w("  at a time, the twist is as fast as the machine's width lets it be; the search adds "
-          f"{counts['sse2'][1]:,.0f} instructions a block at sse2 and {counts['plain'][1]:,.0f} at plain.")
+          f"{counts['sse2'][0] / block['sse2']:.1f} instructions a nanosecond at sse2, "
+          f"{counts['sse2'][0] / block['sse2'] / 4.4:.1f} a cycle at the 4.4 GHz this core")
+        w("  runs a chain of dependent adds at, near the six a core of this kind dispatches: four words at a time,")
+        w("  the twist is as fast as the machine's width lets it be. The search adds "
+          f"{counts['sse2'][1]:,.0f} instructions a block at sse2 (the plain search) and {counts['plain'][1]:,.0f} at plain.")
     if step:
         w(f"- **The bug step.** A bug's step costs {fmt(step)} ns at the default level (`BM_BugTick`) against "
           f"{fmt(units['step'])} ns of memory work under it (`BM_BugSquaresMemoryWork`): some ninety-five")
-        w("  instructions a bug, five a cycle. What lively, big1024, crowd100 and extinct spend above their floor is")
+        w("  instructions a bug in the loop's code, near five a cycle. What lively, big1024, crowd100 and extinct")
+        w("  spend above their floor is")
         w("  nearly all these instructions; extinct adds a tick's own work (the replenishment's draw, the sweep's")
         w("  test) for every two bugs.")
     fe3, fe4 = after.get("BM_PlacementAttemptFewEmpty/level:3"), after.get("BM_PlacementAttemptFewEmpty/level:4")
