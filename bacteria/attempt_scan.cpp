@@ -11,9 +11,10 @@
 
 namespace attempt_scan {
 
-std::uint16_t columnFine[kFineBands], rowFine[kFineBands];
-alignas(32) std::uint32_t columnBands[8], rowBands[8];
-std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
+std::uint16_t columnSpots[kBands], rowSpots[kBands];
+std::uint8_t columnMarks[kBands], rowMarks[kBands];
+alignas(64) std::uint32_t columnBits[kBands / 32], rowBits[kBands / 32];
+alignas(64) std::uint32_t columnBits8[kBands / 128], rowBits8[kBands / 128];
 
 }  // namespace attempt_scan
 
@@ -36,24 +37,52 @@ DrawRange DrawsOnto(std::int32_t c, std::int32_t n) {
   return {static_cast<std::uint32_t>(lowest(c)), static_cast<std::uint32_t>(lowest(c + 1) - 1)};
 }
 
+// The bands of one kind (columns or rows): their counts and marks.
+struct Bands {
+  std::uint16_t* spots;
+  std::uint8_t* marks;
+  std::uint32_t *bits, *bits8;
+};
+constexpr Bands kColumnBands = {columnSpots, columnMarks, columnBits, columnBits8};
+constexpr Bands kRowBands = {rowSpots, rowMarks, rowBits, rowBits8};
+
+// Band b's bit in a set of `words` words (attempt_scan_local.h).
+void SetBit(std::uint32_t* bits, std::uint32_t words, std::uint32_t b, bool on) {
+  const std::uint32_t bit = 1u << (31 - b / words);
+  if (on) bits[b % words] |= bit;
+  else bits[b % words] &= ~bit;
+}
+
+// Band b's marks made to follow its count, and those of the wider bands it is part of.
+void FollowCount(const Bands& bands, std::uint32_t b) {
+  bands.marks[b] = bands.spots[b] != 0;
+  SetBit(bands.bits, kBands / 32, b, bands.marks[b] != 0);
+  const std::uint32_t four = b & ~3u;
+  SetBit(bands.bits8, kBands / 128, b >> 2,
+         (bands.marks[four] | bands.marks[four + 1] | bands.marks[four + 2] | bands.marks[four + 3]) != 0);
+}
+
 // Counts a spot at coordinate c below n into the bands of the draws that reach
-// it, by `step` (+1 marks, -1 unmarks); a coarse band's bit follows its count.
-void CountIntoBands(std::int32_t c, std::int32_t n, int step, std::uint16_t fine[], std::uint32_t coarseBits[8],
-                    std::uint16_t coarse[]) {
+// it, by `step` (+1 marks, -1 unmarks).
+void CountIntoBands(std::int32_t c, std::int32_t n, int step, const Bands& bands) {
   const DrawRange range = DrawsOnto(c, n);
-  for (std::uint32_t b = range.first >> (32 - kFineBandBits); b <= range.last >> (32 - kFineBandBits); ++b)
-    fine[b] = static_cast<std::uint16_t>(fine[b] + step);
-  for (std::uint32_t b = range.first >> 24; b <= range.last >> 24; ++b) {
-    coarse[b] = static_cast<std::uint16_t>(coarse[b] + step);
-    if (coarse[b] != 0) coarseBits[b >> 5] |= 1u << (b & 31);
-    else coarseBits[b >> 5] &= ~(1u << (b & 31));
+  for (std::uint32_t b = range.first >> (32 - kBandBits); b <= range.last >> (32 - kBandBits); ++b) {
+    bands.spots[b] = static_cast<std::uint16_t>(bands.spots[b] + step);
+    FollowCount(bands, b);
   }
 }
 
 void CountSpot(std::int32_t x, std::int32_t y, int step) {
   const PageView page = ActivePage();
-  CountIntoBands(x, page.width, step, columnFine, columnBands, columnCoarse);
-  CountIntoBands(y, page.height, step, rowFine, rowBands, rowCoarse);
+  CountIntoBands(x, page.width, step, kColumnBands);
+  CountIntoBands(y, page.height, step, kRowBands);
+}
+
+void ClearBands(const Bands& bands) {
+  std::memset(bands.spots, 0, kBands * sizeof bands.spots[0]);
+  std::memset(bands.marks, 0, kBands);
+  std::memset(bands.bits, 0, kBands / 8);
+  std::memset(bands.bits8, 0, kBands / 32);
 }
 
 }  // namespace
@@ -84,12 +113,8 @@ bool MarkFewEmptySpots() {
   const PageView page = ActivePage();
   const auto* cells = reinterpret_cast<const std::uint8_t*>(page.cells);
   const std::int32_t width = page.width, count = width * page.height;
-  std::memset(columnFine, 0, sizeof columnFine);
-  std::memset(rowFine, 0, sizeof rowFine);
-  std::memset(columnBands, 0, sizeof columnBands);
-  std::memset(rowBands, 0, sizeof rowBands);
-  std::memset(columnCoarse, 0, sizeof columnCoarse);
-  std::memset(rowCoarse, 0, sizeof rowCoarse);
+  ClearBands(kColumnBands);
+  ClearBands(kRowBands);
   std::int32_t found[kFewEmptySpots];
   int many = 0;
   // Eight cells at a time; the page has room past its last cell for a word,

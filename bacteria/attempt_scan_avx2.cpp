@@ -29,13 +29,22 @@ struct AttemptLanes8 : Lanes8 {
   }
   static V Columns(V a, V b, V c) { return Every3rd<0x49, 0x92>(a, b, c, _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5)); }
   static V Rows(V a, V b, V c) { return Every3rd<0x92, 0x24>(a, b, c, _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6)); }
-  // A bit set of 256 marks (eight words) held in one vector, and each lane's
-  // mark looked up in it: bit 0 of the result.
-  static V LoadMarks(const std::uint32_t marks[8]) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(marks)); }
-  static V MarkOf(V marks, V index) {
-    return _mm256_srlv_epi32(_mm256_permutevar8x32_epi32(marks, _mm256_srli_epi32(index, 5)),
-                             _mm256_and_si256(index, Splat(31)));
-  }
+  // The marks of the bands of 8 bits (256 of a kind, eight words) in one
+  // vector each, and the lanes whose draws' bands are both marked: a lane's
+  // word picked by its band's low three bits, its bit shifted to the top by
+  // the five above them (the top five of the draw).
+  struct BandMarks {
+    static constexpr bool kFinest = false;
+    V columns = LoadBits(attempt_scan::columnBits8), rows = LoadBits(attempt_scan::rowBits8);
+    static V LoadBits(const std::uint32_t bits[8]) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(bits)); }
+    static V MarkOf(V bits, V draws) {
+      return _mm256_sllv_epi32(_mm256_permutevar8x32_epi32(bits, _mm256_srli_epi32(draws, 24)), _mm256_srli_epi32(draws, 27));
+    }
+    unsigned InBands(V columnDraws, V rowDraws) const {
+      return static_cast<unsigned>(
+          _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(MarkOf(columns, columnDraws), MarkOf(rows, rowDraws)))));
+    }
+  };
 };
 
 using L = AttemptLanes8;

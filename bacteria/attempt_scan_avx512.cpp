@@ -24,14 +24,24 @@ struct AttemptLanes16 : Lanes16 {
     const V thenC = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30);
     return _mm512_permutex2var_epi32(_mm512_permutex2var_epi32(a, ofAB, b), thenC, c);
   }
-  // 256 marks (eight words) in both halves of one vector, each lane's mark looked up: bit 0.
-  static V LoadMarks(const std::uint32_t marks[8]) {
-    return _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(marks)));
-  }
-  static V MarkOf(V marks, V index) {
-    return _mm512_srlv_epi32(_mm512_permutexvar_epi32(_mm512_srli_epi32(index, 5), marks),
-                             _mm512_and_si512(index, Splat(31)));
-  }
+  // The marks of the bands of 10 bits, the finest (1024 of a kind, 32
+  // words), in two vectors each, and the lanes whose draws' bands are both
+  // marked: a lane's word picked from the two by its band's low five bits,
+  // its bit shifted to the top by the five above them.
+  struct BandMarks {
+    static constexpr bool kFinest = true;
+    V columnsLow = Load(attempt_scan::columnBits), columnsHigh = Load(attempt_scan::columnBits + 16);
+    V rowsLow = Load(attempt_scan::rowBits), rowsHigh = Load(attempt_scan::rowBits + 16);
+    static V MarkOf(V low, V high, V draws) {
+      return _mm512_sllv_epi32(_mm512_permutex2var_epi32(low, _mm512_srli_epi32(draws, 22), high),
+                               _mm512_srli_epi32(draws, 27));
+    }
+    unsigned InBands(V columnDraws, V rowDraws) const {
+      const V zero = _mm512_setzero_si512();
+      return _mm512_mask_cmplt_epi32_mask(_mm512_cmplt_epi32_mask(MarkOf(columnsLow, columnsHigh, columnDraws), zero),
+                                          MarkOf(rowsLow, rowsHigh, rowDraws), zero);
+    }
+  };
 };
 
 }  // namespace

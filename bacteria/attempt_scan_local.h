@@ -13,15 +13,21 @@
 namespace attempt_scan {
 
 // While the empty spots are few: the bands of draws that can land on one's
-// column, and on one's row. A band is the draws alike in their top bits, so
-// that an attempt is tested by two shifts, with no scaling: kFineBandBits of
-// them for the plain search (how many spots each band reaches), 8 for the
-// vector ones (a bit each, 256 bands, so that each set fits one vector, and
-// how many spots each reaches).
-constexpr int kFineBandBits = 10, kFineBands = 1 << kFineBandBits, kCoarseBands = 256;
-extern std::uint16_t columnFine[kFineBands], rowFine[kFineBands];
-extern std::uint32_t columnBands[8], rowBands[8];  // aligned for a vector load
-extern std::uint16_t columnCoarse[kCoarseBands], rowCoarse[kCoarseBands];
+// column, and on one's row. A band is the draws alike in their top
+// kBandBits bits, so that an attempt is tested by two shifts, with no
+// scaling. Each band counts the spots it reaches; its mark says whether it
+// reaches any, as a byte (the scalar searches) and as a bit, for the bands
+// of 10 bits and for those of 8 (each the union of four), so that a vector
+// search holds a whole set of marks in one or two registers. In a set of W
+// words, band b's bit lies in word b mod W, at bit 31 - b / W: a lane's word
+// is then picked by the low bits of its band and its bit shifted to the top
+// by the others, with no mask.
+constexpr int kBandBits = 10, kBands = 1 << kBandBits;
+extern std::uint16_t columnSpots[kBands], rowSpots[kBands];
+extern std::uint8_t columnMarks[kBands], rowMarks[kBands];
+// Aligned to 64 bytes, for vector loads.
+extern std::uint32_t columnBits[kBands / 32], rowBits[kBands / 32];
+extern std::uint32_t columnBits8[kBands / 128], rowBits8[kBands / 128];
 
 }  // namespace attempt_scan
 
@@ -47,10 +53,14 @@ inline bool MayBeEmpty(Spot s) {
   return (emptySquares[i >> 5] >> (i & 31)) & 1u;
 }
 
-// Whether an attempt's column and row draws both lie in bands that reach an empty spot.
-inline bool InFineBands(const std::uint32_t* attempt) {
+// 1 when an attempt's column and row draws both lie in bands that reach an
+// empty spot, 0 otherwise, with no branch.
+inline unsigned InBands(const std::uint32_t* attempt) {
   using namespace attempt_scan;
-  return columnFine[attempt[0] >> (32 - kFineBandBits)] != 0 && rowFine[attempt[1] >> (32 - kFineBandBits)] != 0;
+  return static_cast<unsigned>(columnMarks[attempt[0] >> (32 - kBandBits)] & rowMarks[attempt[1] >> (32 - kBandBits)]);
 }
+
+// A bit for each of the first `count` lanes of a vector of them.
+inline unsigned FirstLanes(int count, int width) { return count >= width ? ~0u : (1u << count) - 1; }
 
 }  // namespace

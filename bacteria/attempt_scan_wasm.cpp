@@ -23,17 +23,21 @@ v128_t TopBytes(const std::uint32_t* at) {
 }
 
 // 256 marks, a bit each, as 32 bytes in two vectors, and each lane's band
-// looked up in them: nonzero where it is marked. A swizzle gives 0 for an
-// index past its 16 bytes, so each half answers only for its own bands.
+// looked up in them: nonzero where it is marked. The marks are the search's
+// 8-bit bands (attempt_scan_local.h): band b's bit in word b mod 8, at bit
+// 31 - b / 8, so at byte 4 (b mod 8) + 3 - b / 64 of the 32, bit 7 - (b / 8)
+// mod 8. A swizzle gives 0 for an index past its 16 bytes, so each half
+// answers only for its own bands.
 struct Marks {
   v128_t low, high;
   explicit Marks(const std::uint32_t marks[8]) : low(wasm_v128_load(marks)), high(wasm_v128_load(marks + 4)) {}
   v128_t Of(v128_t bands) const {
-    const v128_t byte = wasm_u8x16_shr(bands, 3);
+    const v128_t word = wasm_i8x16_shl(wasm_v128_and(bands, wasm_u8x16_splat(7)), 2);
+    const v128_t byte = wasm_i8x16_sub(wasm_i8x16_add(word, wasm_u8x16_splat(3)), wasm_u8x16_shr(bands, 6));
     const v128_t bits = wasm_v128_or(wasm_i8x16_swizzle(low, byte),
                                      wasm_i8x16_swizzle(high, wasm_v128_xor(byte, wasm_u8x16_splat(16))));
-    const v128_t bit = wasm_i8x16_swizzle(wasm_u8x16_make(1, 2, 4, 8, 16, 32, 64, 128, 0, 0, 0, 0, 0, 0, 0, 0),
-                                          wasm_v128_and(bands, wasm_u8x16_splat(7)));
+    const v128_t bit = wasm_i8x16_swizzle(wasm_u8x16_make(128, 64, 32, 16, 8, 4, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+                                          wasm_v128_and(wasm_u8x16_shr(bands, 3), wasm_u8x16_splat(7)));
     return wasm_v128_and(bits, bit);
   }
 };
@@ -59,7 +63,7 @@ unsigned InBands(const std::uint32_t* at, const Marks& columns, const Marks& row
 // (random_source::kOutputSlack): what it finds there is dropped.
 int FirstEmptyInBands(const std::uint32_t* draws, int from, int attempts, const PageView& page) {
   const std::uint64_t columns = ColumnsOf(page), rows = RowsOf(page);
-  const Marks columnMarks(attempt_scan::columnBands), rowMarks(attempt_scan::rowBands);
+  const Marks columnMarks(attempt_scan::columnBits8), rowMarks(attempt_scan::rowBits8);
   for (int k = from; k < attempts; k += kAttempts) {
     unsigned marked = InBands(draws + 3 * k, columnMarks, rowMarks);
     if (attempts - k < kAttempts) marked &= (1u << (attempts - k)) - 1;

@@ -41,6 +41,7 @@ void PlaceOnRoomyScreenBy(int n) {
   const std::uint64_t outrightFrom = kNeighbourTestBelow;
   DrawCursor draws = TakeDraws();
   int placed = 0;
+  std::int64_t attempts = 0;
   while (placed < n) {
     const int whole = static_cast<int>(draws.Left()) / 3;
     const std::uint32_t* block = DrawCursor::Words() + draws.position;
@@ -64,16 +65,19 @@ void PlaceOnRoomyScreenBy(int n) {
       placed += static_cast<int>(takes);
     }
     draws.position += static_cast<std::uint32_t>(3 * k);
+    attempts += k;
     if (placed == n) break;
     // The attempt that spans two blocks, draw by draw.
     const auto x = static_cast<std::int16_t>((DrawAt(draws) * columns) >> 32);
     const auto y = static_cast<std::int16_t>((DrawAt(draws) * rows) >> 32);
+    ++attempts;
     if (TakesSpotAt(x, y, DrawAt(draws))) {
       cells[y * w + x] = food;
       ++placed;
     }
   }
   ReturnDraws(draws);
+  roomyAttempts += attempts;
   *page.empty -= static_cast<std::uint32_t>(placed);
 }
 

@@ -37,6 +37,11 @@ bool TouchesFoodAsRead(std::int16_t x, std::int16_t y) {
   return found;
 }
 
+// A screen with more empty pixels than this has room to spare: at least one
+// in kRoomyShare of its pixels.
+constexpr std::int32_t kRoomyShare = 4;
+std::int32_t RoomyFrom() { return (maxX + 1) * (maxY + 1) / kRoomyShare; }
+
 }  // namespace
 
 std::int16_t ReplenishCountAsRead(std::uint8_t liveBugs) {
@@ -49,7 +54,10 @@ void ReplenishBacteriaAsRead(std::int16_t count, std::int16_t lastColumn, std::i
   for (int placed = 0; placed < count; ++placed) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
     if (EmptyPixelCount() == 0) return;
+    // Counted as the fast form counts its attempts on a screen with room to spare.
+    const bool roomy = EmptyPixelCount() > RoomyFrom();
     for (;;) {
+      roomyAttempts += roomy;
       const auto x = static_cast<std::int16_t>(RandomInt(lastColumn + 1));
       const auto y = static_cast<std::int16_t>(RandomInt(lastRow + 1));
       bool candidate = GetPixel(x, y) == 0;
@@ -127,9 +135,6 @@ bool TakesEmptySpot(std::int16_t x, std::int16_t y, std::uint32_t realDraw) {
   return realDraw >= kNeighbourTestBelow || TouchesFood(x, y);
 }
 
-// A screen with at least one empty pixel in kRoomyShare has room to spare.
-constexpr std::int32_t kRoomyShare = 4;
-
 // The bands of the few empty spots are kept true as they fill.
 void PlaceAt(std::int16_t x, std::int16_t y, SpotMap map) {
   PutPixel(x, y, foodColor);
@@ -186,14 +191,13 @@ void ReplenishBacteria(std::int16_t count, std::int16_t lastColumn, std::int16_t
     MapEmptySquares();
     map = SpotMap::kEmptySquares;
   }
-  const std::int32_t pixels = (maxX + 1) * (maxY + 1);
   std::int32_t placed = 0;
   while (placed < count) {
     // A full screen cannot take another bacterium; the rest of the call is dropped.
     const std::int32_t empty = EmptyPixelCount();
     if (empty == 0) break;
     // On a screen with room to spare, as many at once as leave it so.
-    const std::int32_t roomFor = empty - pixels / kRoomyShare;
+    const std::int32_t roomFor = empty - RoomyFrom();
     if (roomFor > 0) {
       const std::int32_t n = std::min<std::int32_t>(count - placed, roomFor);
       kernels.placeOnRoomyScreen(n);

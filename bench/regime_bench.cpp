@@ -1,11 +1,14 @@
 // The world's seven regimes, each a whole seeded run shortened from its full
 // length (bench/regimes.sh times the full runs), and the three operations the
-// regimes are made of: a draw, a placement attempt on a nearly full screen,
-// and a bug's tick, each at every kernel level the CPU has; and the memory
-// work of a bug's tick alone, the floor under it.
+// regimes are made of: a draw, a placement attempt on a roomy and on a nearly
+// full screen, and a bug's tick, each at every kernel level the CPU has; and
+// the memory work of a bug's tick and of a roomy attempt alone, the floor
+// under them (bench/regimes.sh --floor).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "bacteria/attempt_scan.h"
 #include "bench/lively_world.h"
@@ -14,6 +17,7 @@
 #include "core/random.h"
 #include "control/world.h"
 #include "lab/lab_run.h"
+#include "platform/page_view.h"
 #include "platform/video.h"
 #include "population/drawing.h"
 #include "population/movement.h"
@@ -121,6 +125,70 @@ BENCHMARK(BM_PlacementAttempt)->Apply(LevelArgs);
 // Sixteen empty pixels on the VGA screen.
 void BM_PlacementAttemptFewEmpty(benchmark::State& state) { PlacementAttempts(state, 19200, true); }
 BENCHMARK(BM_PlacementAttemptFewEmpty)->Apply(LevelArgs);
+// Two, as a full screen has after a bug's step.
+void BM_PlacementAttemptTwoEmpty(benchmark::State& state) { PlacementAttempts(state, 153600, true); }
+BENCHMARK(BM_PlacementAttemptTwoEmpty)->Apply(LevelArgs);
+
+// A screen with room to spare: two pixels in three empty, the others food.
+void PaintRoomyScreen() {
+  for (int y = 0; y <= maxY; ++y)
+    for (int x = 0; x <= maxX; ++x)
+      PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), (x * 7 + y * 13) % 3 == 0 ? foodColor : 0);
+}
+
+// The roomy placement kernel's attempts, per attempt: 4096 bacteria placed on
+// the roomy screen per iteration, which is then put back as it was (untimed),
+// so that every iteration meets the same screen.
+void BM_PlacementAttemptRoomy(benchmark::State& state) {
+  if (!AtLevel(state)) return;
+  if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
+  PaintRoomyScreen();
+  const PageView page = ActivePage();
+  const std::size_t cells = static_cast<std::size_t>(page.stride) * static_cast<std::size_t>(page.height);
+  std::vector<surface::Pixel> kept(page.cells, page.cells + cells);
+  const std::uint32_t keptEmpty = *page.empty;
+  const std::int64_t attemptsBefore = roomyAttempts;
+  for (auto _ : state) {
+    kernels.placeOnRoomyScreen(4096);
+    state.PauseTiming();
+    std::copy(kept.begin(), kept.end(), page.cells);
+    *page.empty = keptEmpty;
+    state.ResumeTiming();
+  }
+  UseKernelLevel(ChosenKernelLevel());
+  const auto attempts = static_cast<double>(roomyAttempts - attemptsBefore);
+  state.counters["time/attempt"] = benchmark::Counter(attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlacementAttemptRoomy)->Apply(LevelArgs);
+
+// The least an attempt on a roomy screen must do to memory: its spot scaled
+// from the block's draws, the three rows around it read a word each and the
+// spot written back, attempt after attempt over a block of them (the floor
+// under BM_PlacementAttemptRoomy; the draws themselves are the blocks').
+void BM_RoomyAttemptMemoryWork(benchmark::State& state) {
+  if (!StartWorld(LivelyWorld())) state.SkipWithError(GraphErrorText().c_str());
+  PaintRoomyScreen();
+  random_source::NextBlock();
+  const PageView page = ActivePage();
+  const auto columns = static_cast<std::uint64_t>(maxX - 1), rows = static_cast<std::uint64_t>(maxY - 1);
+  constexpr int kAttempts = random_source::kBlockWords / 3;
+  for (auto _ : state) {
+    for (int k = 0; k < kAttempts; ++k) {
+      const std::uint32_t* attempt = random_source::outputs + 3 * k;
+      // Inside the screen's edges, as nearly all attempts are.
+      const auto x = static_cast<std::int32_t>((attempt[0] * columns) >> 32) + 1;
+      const auto y = static_cast<std::int32_t>((attempt[1] * rows) >> 32) + 1;
+      surface::Pixel* const spot = page.At(x, y);
+      std::uint32_t around[3];
+      for (int r = 0; r < 3; ++r) std::memcpy(&around[r], spot + (r - 1) * page.stride - 1, 4);
+      benchmark::DoNotOptimize(around);
+      *spot = static_cast<surface::Pixel>(around[1] >> 8);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kAttempts);
+}
+BENCHMARK(BM_RoomyAttemptMemoryWork);
 
 // Move, erase, feed and draw, burn and age, for every bug of a settled lively
 // world, as the tick's bug step kernel does them (without the sweep, with the

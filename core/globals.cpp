@@ -34,5 +34,9 @@ const char* saveSetting = nullptr;
 bool lineageOn = false;
 BugIdentity identities[kMaxBugs + 1];
 
+std::int64_t blocksTwisted = 0;
+std::int64_t bugStepsTaken = 0;
+std::int64_t roomyAttempts = 0;
+
 TurnLimits turnLimits[kMaxBugs + 1];
 std::uint32_t emptySquares[kEmptySquaresPerRow * 384 / 32];

@@ -49,6 +49,13 @@ extern BugIdentity identities[kMaxBugs + 1];  // per slot, its bug's identity wh
                                              // world installed), SplitBug, the refill; moved with their bugs by
                                              // the death sweeps
 
+// The work a run has done, only counted for the floor of its speed (vantrel-lab
+// --counts, bench/regimes.sh --floor): the world never reads these.
+extern std::int64_t blocksTwisted;        // the generator's blocks made; NextBlock
+extern std::int64_t bugStepsTaken;        // bugs moved, fed and drawn by the ticks; the ticks kernels
+extern std::int64_t roomyAttempts;        // attempts of placement on a screen with room to spare; the roomy
+                                          // placement kernels (the reference level places by the rule alone)
+
 // Derived state: worked out from the table, kept beside it for speed, and made
 // anew from it by RebuildDerivedState (world.h) after a table is loaded.
 extern TurnLimits turnLimits[kMaxBugs + 1];  // per slot, the integer turn thresholds of its bug's genes (slot 0

@@ -36,6 +36,7 @@ void TemperBlock() {
 void NextBlock() {
   kernels.twist();
   position = 0;
+  ++blocksTwisted;
 }
 
 }  // namespace random_source

@@ -262,6 +262,7 @@ int main(int argc, char** argv) {
   if (!options.savePath.empty() && !SaveSnapshot(options.savePath, run, message))
     return Fail("--save: " + message, 1);
   if (options.dump && !WriteDump(stdout, ticksRun)) return FailOutput("--dump");
+  if (options.counts && !WriteWorkCounts(stdout)) return FailOutput("--counts");
   if (!options.pngPath.empty() && !WritePng(options.pngPath, message)) return Fail("--png: " + message, 1);
   if (options.summary && ((options.summaryHeader && !WriteSummaryHeader(stdout, options)) ||
                           !WriteSummaryLine(stdout, options, start, run, stop)))

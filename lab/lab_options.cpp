@@ -280,6 +280,7 @@ ParseResult ParseLabOptions(int argc, char** argv, LabOptions& options, std::str
     else if (flag == "--quiet") options.quiet = true;
     else if (flag == "--until") ok = ParseUntil(p, options, message);
     else if (flag == "--until-every") ok = p.Number(kUntilEvery, options.untilEvery);
+    else if (flag == "--counts") options.counts = true;
     else {
       message = flag + ": unknown flag; see --help for the accepted flags";
       return ParseResult::kError;

@@ -29,6 +29,7 @@ struct LabOptions {
   long long saveEvery = 0;  // --save-every K DIR; 0: none
   std::string saveDir;
   bool quiet = false;  // --quiet: no progress line on a terminal
+  bool counts = false;  // --counts, left out of --help: the run's work counts (bench/regimes.sh --floor)
   StopCondition until;       // --until: the run ends at the first tick checked where it holds
   long long untilEvery = 0;  // --until-every K: check every K ticks; 0: every --every ticks
 

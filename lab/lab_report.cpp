@@ -103,6 +103,12 @@ bool WriteDump(std::FILE* out, long long ticksRun) {
   return Flushed(out);
 }
 
+bool WriteWorkCounts(std::FILE* out) {
+  std::fprintf(out, "blocks %lld\nbug_steps %lld\nroomy_attempts %lld\n", Wide(blocksTwisted), Wide(bugStepsTaken),
+               Wide(roomyAttempts));
+  return Flushed(out);
+}
+
 const char* CsvHeader() {
   return "tick,population,totalFissions,totalDied,currentGeneration,extinctions,food,"
          "gene1,gene2,gene3,gene4,gene5,gene6,turn0,turn1,turn2,turn3,turn4,turn5\n";

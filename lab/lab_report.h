@@ -15,6 +15,9 @@
 constexpr std::size_t kCsvRowCapacity = 512;
 
 bool WriteDump(std::FILE* out, long long ticksRun);
+// The work the process's world has done, a line each: blocks, bug_steps,
+// roomy_attempts (the counts of core/globals.h), for the floor of its speed.
+bool WriteWorkCounts(std::FILE* out);
 const char* CsvHeader();
 bool WriteCsvHeader(std::FILE* out);
 // The row of tick, with its newline, into row without allocating; its length.

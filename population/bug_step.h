@@ -52,33 +52,53 @@ bool AnyDead(const BugTable& table, int count) {
 }
 static_assert((kMaxBugs + 3) / 4 * 4 <= kMaxBugs, "the four slots from any slot of the table lie in it");
 
+// Whether this tick replenishes, by ReplenishesThisTick's draw taken through a cursor.
+inline bool Replenishes(DrawCursor& draws) {
+  return static_cast<std::int32_t>((static_cast<std::uint64_t>(DrawAt(draws)) * 100u) >> 32) < replenishRate;
+}
+
 // Ticks of the world's fast form around a level's step of the bugs
 // (Stepper().Step, set up once for them all): the same
 // draws, pixels and counters as SimulationTickAsRead tick by tick, but the
 // death sweep is made only when a bug may be dead or none is left, and the
 // replenishment only in the ticks whose draw says so (its placement of no
 // bacteria would do nothing). Up to `most` ticks, stopping after one that
-// leaves no bug or counts an extinction; gives the number run.
+// leaves no bug or counts an extinction; gives the number run. The
+// generator's position stays in a register from tick to tick, given back
+// only to the sweep and the placement, which draw for themselves.
 template <typename Stepper>
 std::int64_t TicksBy(BugTable& table, std::uint8_t& count, std::int64_t most) {
   const Stepper stepper;
   const std::int64_t extinctionsBefore = extinctions;
   // Between two ticks of a stretch only the step changes energies.
   bool mayBeDead = count == 0 || AnyDead(table, count);
-  std::int64_t run = 0;
+  std::int64_t run = 0, steps = 0;
+  DrawCursor draws = TakeDraws();
   while (run < most) {
     ++run;
+    // Only the sweep counts an extinction, and the stretch stops after the tick that did.
+    bool swept = false;
     if (mayBeDead) [[unlikely]] {
+      ReturnDraws(draws);
       RemoveDeadBugs(table, count);
+      draws = TakeDraws();
       if (count == 0) break;
+      swept = true;
     }
-    if (ReplenishesThisTick()) ReplenishBacteria(ReplenishAmount(count), maxX, maxY);
+    if (Replenishes(draws)) {
+      ReturnDraws(draws);
+      ReplenishBacteria(ReplenishAmount(count), maxX, maxY);
+      draws = TakeDraws();
+    }
     // Daughters born in this tick wait for the next one.
     std::uint8_t newCount = count;
-    mayBeDead = stepper.Step(table, count, newCount) < 0;
+    steps += count;
+    mayBeDead = stepper.Step(table, count, newCount, draws) < 0;
     count = newCount;
-    if (extinctions != extinctionsBefore) break;
+    if (swept && extinctions != extinctionsBefore) [[unlikely]] break;
   }
+  ReturnDraws(draws);
+  bugStepsTaken += steps;
   return run;
 }
 
@@ -93,13 +113,13 @@ class ScalarStepper {
       : screen_(drawing::CurrentScreen()), steps_(PageStepsOf(screen_)), shared_(screen_), step_(shared_),
         lastColumn_(maxX), lastRow_(maxY) {}
 
-  // Slots 1..toProcess; every energy they are left with or'd together.
-  std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount) const {
-    // The page's empty count and the generator's position stay in locals while
-    // the bugs paint, as their rules allow: no bacterium is placed until the
-    // next tick, and a fission's draws get the position back.
+  // Slots 1..toProcess, drawing through the caller's cursor; every energy
+  // they are left with or'd together.
+  std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount, DrawCursor& draws) const {
+    // The page's empty count stays in a local while the bugs paint, as their
+    // rules allow: no bacterium is placed until the next tick, and a
+    // fission's draws get the generator's position back.
     std::uint32_t empty = *screen_.page.empty;
-    DrawCursor draws = TakeDraws();
     // The caller's count too, so that no bug's test reads it through a pointer.
     std::uint8_t count = newCount;
     std::int16_t energies = 0;
@@ -114,7 +134,6 @@ class ScalarStepper {
         draws = TakeDraws();
       }
     }
-    ReturnDraws(draws);
     *screen_.page.empty = empty;
     newCount = count;
     return energies;

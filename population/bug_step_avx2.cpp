@@ -16,6 +16,16 @@ struct Avx2Ops {
     const __m256i notUnder = _mm256_cmpeq_epi32(_mm256_max_epu32(_mm256_set1_epi32(static_cast<int>(draw)), at), at);
     return __builtin_ctz(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(notUnder))));
   }
+  // Both squares in one vector, their cells of colour 0 counted from one
+  // compare's mask, the food from another's.
+  static SquareCounts Count(__m128i left, __m128i under, __m128i foods) {
+    using square_cells::kCellBits;
+    const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(left), under, 1);
+    const auto empty = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(both, _mm256_setzero_si256())));
+    const auto food = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(under, foods)));
+    return {static_cast<std::uint32_t>(__builtin_popcount(empty & (kCellBits | kCellBits << 16))),
+            __builtin_popcount(food & kCellBits)};
+  }
 };
 
 }  // namespace

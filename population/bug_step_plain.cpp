@@ -10,8 +10,8 @@ namespace {
 
 // Each colour's class for the count of a square, made for one food colour: 1
 // when it is the food colour, 16 when it is 0; remade when another is counted.
-std::array<std::uint8_t, 256> classOf;
-int classesMadeFor = -1;
+constinit std::array<std::uint8_t, 256> classOf{};
+constinit int classesMadeFor = -1;
 
 const std::uint8_t* SquareClassesFor(std::uint8_t food) {
   if (food != classesMadeFor) [[unlikely]] {
@@ -83,7 +83,9 @@ struct PlainStep {
 using PlainStepper = kernel::ScalarStepper<kernel::PlainStep, kernel::PlainScreen>;
 
 void kernel::StepBugsPlain(BugTable& table, int toProcess, std::uint8_t& newCount) {
-  PlainStepper().Step(table, toProcess, newCount);
+  DrawCursor draws = TakeDraws();
+  PlainStepper().Step(table, toProcess, newCount, draws);
+  ReturnDraws(draws);
 }
 
 std::int64_t kernel::TicksPlain(BugTable& table, std::uint8_t& count, std::int64_t most) {

@@ -9,6 +9,9 @@
 #pragma once
 
 #include <emmintrin.h>
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
 
 #include <cstring>
 
@@ -96,8 +99,13 @@ struct WordPaint {
   explicit WordPaint(std::uint8_t bugColour)
       : colours(_mm_and_si128(_mm_set1_epi8(static_cast<char>(bugColour)), square_cells::LoadLanes(square_cells::LanesOf(0xFF)))) {}
   static void Store(surface::Pixel* at, std::ptrdiff_t stride, __m128i words) {
+#if defined(__SSE4_1__)
+    // The wider levels store a lane straight from the vector.
+    const std::int32_t a = _mm_cvtsi128_si32(words), b = _mm_extract_epi32(words, 1), c = _mm_extract_epi32(words, 2);
+#else
     const std::int32_t a = _mm_cvtsi128_si32(words), b = _mm_cvtsi128_si32(_mm_srli_si128(words, 4)),
                        c = _mm_cvtsi128_si32(_mm_srli_si128(words, 8));
+#endif
     std::memcpy(at, &a, 4);
     std::memcpy(at + stride, &b, 4);
     std::memcpy(at + 2 * stride - 1, &c, 4);
@@ -110,23 +118,33 @@ struct WordPaint {
   }
 };
 
+// Of a bug's old square and its new one as the erase leaves it: the cells of
+// colour 0 in both, and the cells of the food colour in the new one.
+struct SquareCounts {
+  std::uint32_t empty;
+  int food;
+};
+
 // What a tick's bugs share, made anew only when the screen is another: the
 // square of a bug at (x, y) starts x + y * stride cells on from origin.
+// Every field starts as a constant, so that the one kept for a kernel file's
+// ticks is constant-initialised: code run before main to make it would be
+// this file's code, with its level's instructions, on any CPU.
 struct LaneScreen {
   // The screen it was made for: its page, and its stride, largest column and
   // row and colours packed in one word (0: made for none yet).
   surface::Pixel* cells = nullptr;
   std::uint64_t shape = 0;
-  drawing::SquareScreen screen;
-  surface::Pixel* origin;
-  __m128i offsetWeights;  // (1, stride): x + y * stride in one multiply-add
+  drawing::SquareScreen screen{};
+  surface::Pixel* origin = nullptr;
+  __m128i offsetWeights{};  // (1, stride): x + y * stride in one multiply-add
   // The largest column and row less one a bug may stand on: a step past the
   // right or bottom edge lies above them, one past the left or top edge
   // gives 0xFFFF, above them too.
-  __m128i lastInside;
-  __m128i one;
-  HeadingStep steps[6];
-  std::int32_t paintGain;  // 9 when the bugs are painted in colour 0
+  __m128i lastInside{};
+  __m128i one{};
+  HeadingStep steps[6]{};
+  std::int32_t paintGain = 0;  // 9 when the bugs are painted in colour 0
 };
 
 // The page's stride is its width, one more than its largest column.
@@ -155,7 +173,7 @@ std::uint64_t ShapeOf(std::int16_t lastColumn, std::int16_t lastRow, std::int16_
   made.shape = ShapeOf(lastColumn, lastRow, foodColor, bugColor);
 }
 
-LaneScreen sharedScreen;
+constinit LaneScreen sharedScreen;
 
 const LaneScreen& SharedScreen() {
   if (sharedScreen.cells != ActivePage().cells || sharedScreen.shape != ShapeOf(maxX, maxY, foodColor, bugColor))
@@ -166,51 +184,71 @@ const LaneScreen& SharedScreen() {
 
 // The bugs' part of ticks at a vector level, set up once for a stretch of
 // ticks on one screen: the step kernel makes one for a tick, the ticks kernel
-// one for all it runs.
+// one for all it runs. It keeps its own copy of what the bugs share, which
+// no write to the page or the table can reach, so that a tick reads none of
+// it anew and starts with little more than its first bug.
 template <typename Ops>
 class LaneStepper {
  public:
-  LaneStepper() : shared_(SharedScreen()), paint_(shared_.screen.bug) {}
+  LaneStepper() : LaneStepper(SharedScreen()) {}
 
   // Slots 1..toProcess, as StepBugsAsRead steps them; every energy they are
   // left with or'd together (below 0 when one of them is). Inlined into each
   // kernel, so that a tick makes one call.
-  [[gnu::always_inline]] std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount) const;
+  [[gnu::always_inline]] std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount,
+                                           DrawCursor& draws) const;
 
  private:
-  const LaneScreen& shared_;
+  explicit LaneStepper(const LaneScreen& shared)
+      : screen_(shared.screen), origin_(shared.origin), offsetWeights_(shared.offsetWeights),
+        lastInside_(shared.lastInside), one_(shared.one), foods_(_mm_set1_epi8(static_cast<char>(shared.screen.food))),
+        steps_(shared.steps), paintGain_(static_cast<std::uint32_t>(9 + shared.paintGain)), paint_(shared.screen.bug) {}
+
+  const drawing::SquareScreen screen_;
+  surface::Pixel* const origin_;
+  const __m128i offsetWeights_, lastInside_, one_;
+  const __m128i foods_;  // the food colour in every lane
+  const HeadingStep* const steps_;
+  const std::uint32_t paintGain_;  // what a bug fed as a vector gains the empty count, less what it leaves empty
   const WordPaint paint_;
 };
 
 template <typename Ops>
 [[gnu::always_inline]] inline std::int16_t LaneStepper<Ops>::Step(BugTable& table, int toProcess,
-                                                                   std::uint8_t& newCount) const {
-  const drawing::SquareScreen& screen = shared_.screen;
+                                                                   std::uint8_t& newCount, DrawCursor& draws) const {
+  const drawing::SquareScreen& screen = screen_;
   const std::ptrdiff_t stride = screen.page.stride;
-  surface::Pixel* const origin = shared_.origin;
-  const __m128i offsetWeights = shared_.offsetWeights, lastInside = shared_.lastInside, one = shared_.one;
-  const HeadingStep* const steps = shared_.steps;
+  surface::Pixel* const origin = origin_;
+  const __m128i offsetWeights = offsetWeights_, lastInside = lastInside_, one = one_;
+  const HeadingStep* const steps = steps_;
   // The page's empty count and the generator's position stay in locals while
   // the bugs paint, as their rules allow: no bacterium is placed until the next
   // tick, and a fission's draws get the position back.
-  const __m128i foods = _mm_set1_epi8(static_cast<char>(screen.food));
+  const __m128i foods = foods_;
   // A bug fed as a vector gains the page its erase's nine (and nine more when
   // bugs are drawn in colour 0) less the empty pixels both squares are left
   // with: the gains are added once, after the bugs.
   std::uint32_t empty = *screen.page.empty, starving = 0, leftEmpty = 0;
-  DrawCursor draws = TakeDraws();
   std::uint8_t count = newCount;
   std::int16_t energies = 0;
   TurnLimits* limits = turnLimits + 1;
-  for (Bug *bug = table + 1, *end = table + 1 + toProcess; bug != end; ++bug, ++limits) {
+  // A bug's turn needs no pixel: each bug's is made while the bug before it
+  // works on the screen, from the draw it takes unless that bug splits (then
+  // made again), so that the chain from the draw to the new square's place
+  // overlaps the chain from the squares' reads to their writes.
+  const auto turnOf = [](const Bug& bug, const TurnLimits& slotLimits, std::uint32_t draw) {
+    const int heading = bug.direction + Ops::Turn(slotLimits, draw);
+    return heading >= 6 ? heading - 6 : heading;
+  };
+  Bug* const end = table + 1 + toProcess;
+  int heading = toProcess > 0 ? turnOf(table[1], *limits, DrawAt(draws)) : 0;
+  for (Bug* bug = table + 1; bug != end; ++bug, ++limits) {
     const __m128i xy = PositionOf(*bug);
     surface::Pixel* const body =
         origin + static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_madd_epi16(xy, offsetWeights)));
     // Both squares are read before the erase writes, so that no read waits for
     // a store narrower than itself; the erase leaves 0 where they overlap.
     const __m128i was = square_cells::Read(body, stride);
-    int heading = bug->direction + Ops::Turn(*limits, DrawAt(draws));
-    heading -= heading >= 6 ? 6 : 0;
     bug->direction = static_cast<std::int16_t>(heading);
     const HeadingStep& step = steps[heading];
     const __m128i lessOne = _mm_add_epi16(xy, step.stepLessOne);
@@ -224,47 +262,61 @@ template <typename Ops>
     } else {
       next = WrapAcross(*bug, heading, screen);
     }
+    // The next bug's draw, looked at but not yet taken (none past the block's end).
+    const bool more = bug + 1 != end;
+    const bool looked = more && draws.position < random_source::kBlockWords;
+    if (looked) heading = turnOf(bug[1], limits[1], DrawCursor::Words()[draws.position]);
     std::int16_t energy = bug->energy;
     if (drawing::FeedsPixelByPixel(energy)) [[unlikely]] {
       empty += static_cast<std::uint32_t>(FeedStarving(*bug, screen, body, next.at, was));
       ++starving;
       energy = bug->energy;
     } else {
-      const int counted = square_cells::EmptyAndFood(was, next.under, foods);
-      energy = drawing::FedEnergy(energy, counted >> 5);
+      const SquareCounts counted = Ops::Count(was, next.under, foods);
+      energy = drawing::FedEnergy(energy, counted.food);
       paint_.Erase(body, stride, was);
       paint_.Draw(next.at, stride, next.words, next.keep);
-      leftEmpty += static_cast<std::uint32_t>(counted & 31);
+      leftEmpty += counted.empty;
     }
     energy = static_cast<std::int16_t>(energy - kMetabolism);
     bug->energy = energy;
     energies = static_cast<std::int16_t>(energies | energy);
     const auto age = static_cast<std::int16_t>(bug->age + kAgeing);
     bug->age = age;
+    bool taken = looked;
     if (Splits(age, energy, count)) [[unlikely]] {
       ReturnDraws(draws);
       SplitBug(table, *bug, *limits, count);
       draws = TakeDraws();
+      taken = false;
     }
+    if (taken) ++draws.position;
+    else if (more) heading = turnOf(bug[1], limits[1], DrawAt(draws));
   }
-  ReturnDraws(draws);
   const auto fed = static_cast<std::uint32_t>(toProcess) - starving;
-  *screen.page.empty = empty + fed * static_cast<std::uint32_t>(9 + shared_.paintGain) - leftEmpty;
+  *screen.page.empty = empty + fed * paintGain_ - leftEmpty;
   newCount = count;
   return energies;
 }
 
 // The turn in scalar code, by the draw's compare with each of the slot's
 // limits (TurnOf): the sse2 level's, which has no unsigned compare of lanes,
-// and the avx512 level's (population/bug_step_avx512.cpp says why).
+// and the avx512 level's (population/bug_step_avx512.cpp says why); and the
+// count of the squares by one sum of their lanes (square_cells::EmptyAndFood).
 struct ScalarTurnOps {
   static int Turn(const TurnLimits& limits, std::uint32_t draw) { return TurnOf(limits, draw); }
+  static SquareCounts Count(__m128i left, __m128i under, __m128i foods) {
+    const int counted = square_cells::EmptyAndFood(left, under, foods);
+    return {static_cast<std::uint32_t>(counted & 31), counted >> 5};
+  }
 };
 
 // The step kernel of a vector level: one tick's bugs.
 template <typename Ops>
 void StepBugsByLanes(BugTable& table, int toProcess, std::uint8_t& newCount) {
-  LaneStepper<Ops>().Step(table, toProcess, newCount);
+  DrawCursor draws = TakeDraws();
+  LaneStepper<Ops>().Step(table, toProcess, newCount, draws);
+  ReturnDraws(draws);
 }
 
 }  // namespace

@@ -192,15 +192,15 @@ class WasmStepper {
   WasmStepper() : shared_(SharedScreen()) {}
 
   // Slots 1..toProcess, as StepBugsAsRead steps them, daughters counted in
-  // newCount; every energy they are left with or'd together (below 0 when one
-  // of them is).
-  std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount) const;
+  // newCount, drawing through the caller's cursor; every energy they are left
+  // with or'd together (below 0 when one of them is).
+  std::int16_t Step(BugTable& table, int toProcess, std::uint8_t& newCount, DrawCursor& draws) const;
 
  private:
   const WasmScreen& shared_;
 };
 
-std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& newCount) const {
+std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& newCount, DrawCursor& draws) const {
   using namespace square_cells;
   const WasmScreen& s = shared_;
   const v128_t foods = s.foods, beside = s.beside, colours = s.colours;
@@ -213,7 +213,7 @@ std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& new
   const auto gain = static_cast<std::uint32_t>(9 + s.paintGain);
   std::uint32_t empty = *s.screen.page.empty;
   const std::uint32_t* const words = DrawCursor::Words();
-  std::uint32_t position = TakeDraws().position;
+  std::uint32_t position = draws.position;
   std::int16_t energies = 0;
   Bug* bug = table + 1;
   Bug* const end = bug + toProcess;
@@ -288,7 +288,7 @@ std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& new
     }
     ++bug, ++limits;
   }
-  ReturnDraws({position});
+  draws.position = position;
   *s.screen.page.empty = empty;
   return energies;
 }
@@ -297,7 +297,9 @@ std::int16_t WasmStepper::Step(BugTable& table, int toProcess, std::uint8_t& new
 }  // namespace kernel
 
 void kernel::StepBugsWasm(BugTable& table, int toProcess, std::uint8_t& newCount) {
-  WasmStepper().Step(table, toProcess, newCount);
+  DrawCursor draws = TakeDraws();
+  WasmStepper().Step(table, toProcess, newCount, draws);
+  ReturnDraws(draws);
 }
 
 std::int64_t kernel::TicksWasm(BugTable& table, std::uint8_t& count, std::int64_t most) {

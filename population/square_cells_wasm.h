@@ -23,7 +23,6 @@ constexpr std::uint32_t BitsOf(const Lanes& lanes) {
   for (std::size_t i = 0; i < lanes.size(); ++i) bits |= (lanes[i] != 0 ? 1u : 0u) << i;
   return bits;
 }
-inline constexpr std::uint32_t kCellBits = BitsOf(kOnes);
 
 inline v128_t LoadLanes(const Lanes& lanes) { return wasm_v128_load(lanes.data()); }
 

@@ -73,6 +73,13 @@ inline constexpr auto kBesideOutsideByHeading = [] {
   return masks;
 }();
 
+// The nine cells' lanes as the bits of a byte mask (_mm_movemask_epi8).
+inline constexpr unsigned kCellBits = [] {
+  unsigned bits = 0;
+  for (std::size_t lane = 0; lane < 16; ++lane) bits |= LanesOf(1)[lane] != 0 ? 1u << lane : 0u;
+  return bits;
+}();
+
 }  // namespace square_cells
 }  // namespace
 }  // namespace kernel

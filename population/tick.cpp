@@ -51,6 +51,7 @@ void SimulationTickAsRead(BugTable& table, std::uint8_t& count, std::int16_t las
   RemoveDeadBugsAsRead(table, count);
   if (count == 0) return;
   std::uint8_t newCount = count;
+  bugStepsTaken += count;
   ReplenishBacteriaAsRead(ReplenishCountAsRead(count), lastColumn, lastRow);
   StepBugsAsRead(table, count, newCount, lastColumn, lastRow);
   count = newCount;

@@ -3,6 +3,7 @@
 // empty spots, finds the same first empty spot as the plain reading of an attempt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "bacteria/attempt_scan.h"
@@ -53,6 +54,55 @@ TEST_P(AttemptScan, FindsTheFirstEmptySpotOfTheRuleOverThePageItsMapAndItsBands)
         ASSERT_EQ(FirstEmptyAttempt(draws, attempts, map), expected)
             << "adapter " << adapter << ", trial " << trial << ", map " << static_cast<int>(map);
       }
+    }
+  }
+}
+
+// With only one, two or three empty spots (the corners among them), the
+// attempts aimed at them (at the first and the last draw onto each), at their
+// neighbours and at random find the rule's first, also after a spot was
+// filled and told of: each band's ends are exact.
+TEST_P(AttemptScan, FindsTheFirstOfVeryFewSpots) {
+  for (const std::int16_t adapter : {kVga, kCga, kIbm8514}) {
+    ASSERT_TRUE(EnterWorld(adapter, 2));
+    std::mt19937 pick(adapter);
+    const auto drawFor = [](int coordinate, int limit) {
+      return static_cast<std::uint32_t>(((static_cast<std::uint64_t>(coordinate) << 32) + limit - 1) / limit);
+    };
+    for (int trial = 0; trial < 600; ++trial) {
+      for (int y = 0; y <= maxY; ++y)
+        for (int x = 0; x <= maxX; ++x) PutPixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), foodColor);
+      std::int16_t spots[3][2];
+      const int count = 1 + trial % 3;
+      for (int j = 0; j < count; ++j) {
+        const bool corner = (trial + j) % 5 == 0;
+        spots[j][0] = corner ? maxX : static_cast<std::int16_t>(pick() % (maxX + 1));
+        spots[j][1] = corner ? maxY : static_cast<std::int16_t>(pick() % (maxY + 1));
+        PutPixel(spots[j][0], spots[j][1], 0);
+      }
+      ASSERT_TRUE(MarkFewEmptySpots());
+      if (trial % 4 == 3) {
+        PutPixel(spots[0][0], spots[0][1], foodColor);
+        EmptySpotFilled(spots[0][0], spots[0][1]);
+      }
+      std::uint32_t draws[random_source::kBlockWords + random_source::kOutputSlack] = {};
+      for (std::uint32_t& d : draws) d = static_cast<std::uint32_t>(pick());
+      // Aimed at a spot, at the edges of its draws, or a column or row beside it.
+      for (int k = 0; k < 40; ++k) {
+        const auto& s = spots[pick() % static_cast<unsigned>(count)];
+        const int dx = static_cast<int>(pick() % 3) - 1, dy = static_cast<int>(pick() % 3) - 1;
+        const int x = std::clamp(s[0] + dx, 0, static_cast<int>(maxX)), y = std::clamp(s[1] + dy, 0, static_cast<int>(maxY));
+        const int at = static_cast<int>(pick() % (random_source::kBlockWords / 3));
+        // The first draw onto the coordinate, or the last (the one before the next's first).
+        const auto onto = [&](int c, int limit) {
+          return pick() % 2 == 0 ? drawFor(c, limit) : static_cast<std::uint32_t>(drawFor(c + 1, limit) - 1);
+        };
+        draws[3 * at] = onto(x, maxX + 1);
+        draws[3 * at + 1] = onto(y, maxY + 1);
+      }
+      const int attempts = 1 + static_cast<int>(pick() % (random_source::kBlockWords / 3));
+      ASSERT_EQ(FirstEmptyAttempt(draws, attempts, SpotMap::kFewSpotBands), FirstEmptyByTheRule(draws, attempts))
+          << "adapter " << adapter << ", trial " << trial;
     }
   }
 }

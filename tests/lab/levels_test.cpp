@@ -80,10 +80,38 @@ TEST_P(GoldenAtLevel, AWorldFileIsTheSameAndGoesOnTheSame) {
   std::filesystem::remove_all(dir);
 }
 
+// The work a run does is the world's, whatever level does it: a lively run,
+// mostly bug steps, and a crowded one, mostly attempts, count the same blocks,
+// bug steps and attempts on a roomy screen at every level (bench/regimes.sh
+// --floor multiplies them by the unit costs).
+TEST_P(GoldenAtLevel, TheWorkCountsAreTheWorlds) {
+  const struct {
+    const char* flags;
+    const char* counts;
+  } runs[] = {
+      {"--seed 3 --adapter vga --bugs 20 --standard 50 --multiplier 10 --rate 100 --new 20 --ticks 2000",
+       "blocks 1887\nbug_steps 80000\nroomy_attempts 349325\n"},
+      {"--seed 1 --adapter vga --bugs 1 --standard 100 --multiplier 49 --rate 100 --new 1 --ticks 20",
+       "blocks 46532\nbug_steps 20\nroomy_attempts 313096\n"},
+  };
+  for (const auto& run : runs) {
+    const LabOutput out = At(std::string(run.flags) + " --counts");
+    EXPECT_EQ(out.status, 0) << run.flags;
+    EXPECT_EQ(out.text, run.counts) << run.flags;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLevel, GoldenAtLevel,
                          ::testing::Values(KernelLevel::kReference, KernelLevel::kPlain, KernelLevel::kSse2,
                                            KernelLevel::kAvx2, KernelLevel::kAvx512),
                          KernelLevelTestName);
+
+// --counts is for the bench scripts: the users' text leaves it out.
+TEST(LabLevels, TheWorkCountsAreLeftOutOfTheHelp) {
+  const LabOutput out = RunLab("--help");
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.text.find("--counts"), std::string::npos);
+}
 
 TEST(LabLevels, AnUnknownLevelIsRefused) {
   const LabOutput out = RunLab("--seed 3 --ticks 10 --dump", "VANTREL_CPU=avx3");

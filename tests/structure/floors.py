@@ -4,9 +4,11 @@ only the floors below its own (FLOORS), however an include names its file;
 the panel's feed only reads the world (READ_ONLY): it runs no tick and writes
 no program-wide variable; only the kernel files name vector instructions, and
 only they and the kernel choice ask which instruction sets a build has; in the
-built program, only kernel code holds an AVX instruction.
+built programs, only kernel code holds an AVX instruction (the code run before
+main included, which would fault on a CPU without AVX before the kernel choice
+is made).
 
-Usage: floors.py SOURCE_DIR [PROGRAM]   (exit 1 naming every breach)
+Usage: floors.py SOURCE_DIR [PROGRAM...]   (exit 1 naming every breach)
 """
 import os
 import re
@@ -205,8 +207,8 @@ def main():
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     breaches, edges = check_sources(sys.argv[1])
-    if len(sys.argv) > 2:
-        breaches += check_program(sys.argv[2])
+    for program in sys.argv[2:]:
+        breaches += check_program(program)
     for b in breaches:
         print("floors: " + b, file=sys.stderr)
     if not breaches:
