@@ -2,7 +2,7 @@
  * file SAVE_CALLS_LOG names, every flush of a file or a folder and every name
  * given to a file, by inode, in the order they happen; with SAVE_CALLS_NAMED
  * set it refuses unnamed files (O_TMPFILE), as a file system without them does.
- * Written in C: the C library's C++ declarations carry exception specifications
+ * Written in C: the C library's C++ declarations carry noexcept marks (throw())
  * that a replacement would have to repeat exactly. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
