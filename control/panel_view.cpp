@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "control/panel_parts.h"
 #include "feed/panel_feed.h"
 #include "platform/panel.h"
 
@@ -42,6 +43,7 @@ constexpr int kMessageMs = 6000;
 
 const PanelFeed& F() { return Feed(); }
 
+}  // namespace
 
 std::string Thousands(long long v) {
   char digits[32];
@@ -54,6 +56,8 @@ std::string Thousands(long long v) {
   }
   return out;
 }
+
+namespace {
 
 // A tick or a value in at most five characters: 950, 12k, 1.2M.
 std::string Short(double v) {
@@ -126,10 +130,10 @@ Request Pace() {
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("A pace to watch at: the grazing of\na 20-bug VGA world takes 20 s\n(VANTREL_TPS sets the pace at start)");
   ImGui::SameLine();
   if (ImGui::Button("Full speed", size)) FeedPace(0);
-  if (ImGui::Button("New world", size)) FeedNewWorld(true);
+  if (ImGui::Button("New world", size)) NewWorldPressed(true);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Again from tick 0: the same\nanswers, the same seed");
   ImGui::SameLine();
-  if (ImGui::Button("New seed", size)) FeedNewWorld(false);
+  if (ImGui::Button("New seed", size)) NewWorldPressed(false);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Again from tick 0: the same\nanswers, a seed from the clock");
   Request request = Request::kNone;
   if (ImGui::Button("Fit picture", size)) request = Request::kFitPicture;
@@ -249,7 +253,7 @@ void Steer() {
     editMultiplier = r.multiplier;
     editRate = r.rate;
   }
-  ImGui::TextUnformatted("Replenish, from the next tick:");
+  ImGui::TextUnformatted(ChangeHeading());
   const int before[] = {editStandard, editMultiplier, editRate};
   Stepper("standard", editStandard, 1, 100);
   Stepper("multiplier", editMultiplier, 1, 49);
@@ -264,7 +268,9 @@ void Steer() {
   }
   ImGui::EndDisabled();
   ImGui::SameLine();
-  if (ImGui::Button("Undo", ImVec2(116, 18))) editing = false;
+  bool dropEdits = false;
+  UndoButton(editing, ImVec2(116, 18), dropEdits);
+  if (dropEdits) editing = false;
 }
 
 // ---------------------------------------------------------------- the bug
@@ -347,7 +353,8 @@ void RunBands(const char* title, bool food) {
     hi = std::max<double>(hi, food ? b.foodHigh : b.populationHigh);
   }
   if (hi <= lo) hi = lo + 1;
-  const double t0 = static_cast<double>(r.fromTick), t1 = static_cast<double>(r.fromTick + r.count * r.width);
+  double t0 = static_cast<double>(r.fromTick), t1 = static_cast<double>(r.fromTick + r.count * r.width);
+  WidenForOverlayRun(food, t0, t1, lo, hi);
   const Plot p = Frame(title, t0, t1, food ? lo : 0, hi, 44);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   for (int i = 0; i < r.count; ++i) {
@@ -357,6 +364,7 @@ void RunBands(const char* title, bool food) {
     const float yLow = p.Y(food ? b.foodLow : b.populationLow), yHigh = p.Y(food ? b.foodHigh : b.populationHigh);
     draw->AddRectFilled(ImVec2(x0, yHigh), ImVec2(x1, std::max(yLow, yHigh + 1)), food ? kFood : kPopulation);
   }
+  DrawOverlayRun({p.min, p.max, p.t0, p.t1, p.v0, p.v1}, food);
   double t = 0;
   if (Hovered(p, t)) {
     const int i = std::clamp(static_cast<int>((t - t0) / static_cast<double>(r.width)), 0, r.count - 1);
@@ -384,6 +392,7 @@ void RecentLine(const char* title, bool food) {
   }
   if (hi <= lo) hi = lo + 1;
   const double t0 = static_cast<double>(RecentAt(0).tick), t1 = static_cast<double>(RecentAt(r.count - 1).tick);
+  WidenForOverlayRecent(food, t0, t1, lo, hi);
   const Plot p = Frame(title, t0, std::max(t1, t0 + 1), food ? lo : 0, hi, 44);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   ImVec2 last;
@@ -393,6 +402,7 @@ void RecentLine(const char* title, bool food) {
     if (i > 0) draw->AddLine(last, at, food ? kFood : kPopulation);
     last = at;
   }
+  DrawOverlayRecent({p.min, p.max, p.t0, p.t1, p.v0, p.v1}, food);
   double t = 0;
   if (Hovered(p, t)) {
     const int i = std::clamp(static_cast<int>(std::lround((t - t0) / kRecentEvery)), 0, r.count - 1);
@@ -406,7 +416,8 @@ void RecentLine(const char* title, bool food) {
 void GenesOverTime() {
   const FeedRun& r = F().run;
   if (r.count == 0) return;
-  const double t0 = static_cast<double>(r.fromTick), t1 = static_cast<double>(r.fromTick + r.count * r.width);
+  double t0 = static_cast<double>(r.fromTick), t1 = static_cast<double>(r.fromTick + r.count * r.width);
+  WidenForOverlayTicks(t0, t1);
   const Plot p = Frame("Mean turns, whole run", t0, t1, 0, 1, 50);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   for (int i = 0; i < r.count; ++i) {
@@ -421,6 +432,7 @@ void GenesOverTime() {
     }
   }
   draw->AddLine(ImVec2(p.min.x, p.Y(1.0 / 6)), ImVec2(p.max.x, p.Y(1.0 / 6)), IM_COL32(255, 255, 255, 160));
+  DrawOverlayTurns({p.min, p.max, p.t0, p.t1, p.v0, p.v1});
   double t = 0;
   if (Hovered(p, t)) {
     const int i = std::clamp(static_cast<int>((t - t0) / static_cast<double>(r.width)), 0, r.count - 1);
@@ -507,6 +519,7 @@ void PressedAt(float x, float y) {
 
 Request Draw() {
   RefreshFeed();
+  Questions();
   Request request = Buttons();
   const Request fit = Pace();
   if (fit != Request::kNone) request = fit;
@@ -524,6 +537,10 @@ Request Draw() {
   ImGui::Separator();
   Inspected();
   ImGui::Separator();
+  Branches();
+  RunTo();
+  NewWorldForm();
+  ImGui::Separator();
   Charts();
   HoverTip();
   return request;
@@ -536,8 +553,8 @@ void Title(char* title, std::size_t size) {
   if (!r.ticksPerSecondKnown && !paused)
     std::snprintf(title, size, "VANTREL - seed %u", r.seed);
   else
-    std::snprintf(title, size, "VANTREL - seed %u - %lld ticks/s%s", r.seed,
-                  static_cast<long long>(r.ticksPerSecond), paused ? " - paused" : "");
+    std::snprintf(title, size, "VANTREL - seed %u - %lld ticks/s%s%s", r.seed,
+                  static_cast<long long>(r.ticksPerSecond), paused ? " - paused" : "", TitleNote());
 }
 
 bool WantsEveryFrame() { return F().controls.paused || F().controls.ticksPerSecondCap > 0; }

@@ -180,6 +180,38 @@ void FeedNewWorld(bool sameSeed) {
   asked.sameSeed = sameSeed;
 }
 
+void FeedRunToTick(std::int64_t to) {
+  asked.runTo = true;
+  asked.runToTick = to;
+}
+
+void FeedSwitchBranch(std::int32_t id) {
+  asked.switchBranch = true;
+  asked.branch = id;
+}
+
+void FeedUndo() { asked.undo = true; }
+
+void FeedOverlayBranch(std::int32_t id) {
+  asked.overlay = true;
+  asked.overlayBranch = id;
+}
+
+void FeedAnswerEnd(bool end) {
+  asked.endAnswered = true;
+  asked.end = end;
+}
+
+void FeedAskQuestions() { asked.questions = true; }
+
+bool FeedNewWorldWith(const FeedAnswers& answers, std::string& message) {
+  WorldParameters world{};
+  if (!feed::CheckAnswers(answers, world, message)) return false;
+  asked.newWorldWith = true;
+  asked.answers = world;
+  return true;
+}
+
 void FeedSaveWorld() { asked.save = true; }
 void FeedExportCsv() { asked.exportCsv = true; }
 void FeedSay(std::string_view text, bool failed) { feed::Say(text, failed); }
@@ -193,8 +225,12 @@ void StartPanelFeed(const SnapshotRun& run) {
   state.readout.ticksPerSecondKnown = false;
   state.controls.paused = false;
   state.controls.stepsAsked = 0;
+  state.controls.runningTo = 0;
+  state.controls.askingToEnd = state.controls.ended = state.controls.diedOut = false;
   state.inspected = {};
   state.timeline = {};
+  state.branches = {};
+  feed::ClearOverlay();
   state.timeline.firstTick = state.timeline.frontierTick = state.timeline.tick = tick;
   ++state.readout.worldSerial;
   asked = {};
@@ -232,6 +268,19 @@ void FeedBranchAt(std::int64_t at) {
   state.timeline.frontierTick = at;
   feed::ScheduleNextEvent();
 }
+
+void PublishBranches(const FeedBranches& branches) { state.branches = branches; }
+
+void FeedRunningTo(std::int64_t to) { state.controls.runningTo = to; }
+
+void FeedAskingToEnd(bool asking) { state.controls.askingToEnd = asking; }
+
+void FeedWorldEnded(bool ended, bool diedOut) {
+  state.controls.ended = ended;
+  state.controls.diedOut = ended && diedOut;
+}
+
+std::int64_t NextFeedEventTick() { return feed::nextEventTick; }
 
 void PublishTimeline(const FeedTimeline& timeline) {
   state.timeline = timeline;

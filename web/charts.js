@@ -4,6 +4,7 @@
 // now; all from the feed's history, read in place.
 import { $, reader, setText, thousands } from './shared.js';
 import { pacing } from './feed.js';
+import { joinRecent, joinRun, overlaySeries, overlaySerial, stackedTurns } from './overlay.js';
 
 const kTurnColours = ['#1b9e77', '#d95f02', '#7570b3', '#e7298a', '#66a61e', '#e6ab02'];
 const kTurnNames = ['ahead', '60 left', '120 left', 'back', '120 right', '60 right'];
@@ -41,13 +42,15 @@ const chart = (options, series) => new uPlot(options, Array.from({ length: serie
 const bandChart = (title, colour) => chart({
   ...common(title, 100),
   series: [tickSeries, { label: 'lowest', stroke: colour, width: 1, points: { show: false } },
-           { label: 'highest', stroke: colour, width: 1, points: { show: false } }],
+           { label: 'highest', stroke: colour, width: 1, points: { show: false } },
+           ...overlaySeries(['other lowest', 'other highest'])],
   bands: [{ series: [2, 1], fill: colour + '99' }],
-}, 3);
+}, 5);
 
 const lineChart = (title, colour, name) => chart({
-  ...common(title, 100), series: [tickSeries, { label: name, stroke: colour, width: 1, points: { show: false } }],
-}, 2);
+  ...common(title, 100),
+  series: [tickSeries, { label: name, stroke: colour, width: 1, points: { show: false } }, ...overlaySeries(['other'])],
+}, 3);
 
 // The mean turns stacked from "ahead" up: each series is the sum up to its own, its legend its own share.
 function turnsChart() {
@@ -56,15 +59,23 @@ function turnsChart() {
     const below = si > 1 ? u.data[si - 1][i] : 0;
     return (v - (below || 0)).toFixed(3);
   };
+  // The overlay's lines follow the world's seven series (the ticks, six turns, the even line).
+  const kFirstOther = 8;
+  const otherOwn = (u, v, si, i) => {
+    if (v == null || i == null) return '';
+    const below = si > kFirstOther ? u.data[si - 1][i] : 0;
+    return (v - (below || 0)).toFixed(3);
+  };
   return chart({
     ...common('Mean turns, whole run', 130),
     scales: { x: { time: false }, y: { range: [0, 1] } },
     series: [tickSeries,
       ...kTurnNames.map((label, k) => ({ label, stroke: kTurnColours[k], width: 1, value: own, points: { show: false },
                                           fill: k === 0 ? kTurnColours[0] : undefined })),
-      { label: 'even', stroke: '#ffffffa0', width: 1, dash: [4, 3], points: { show: false }, value: (u, v) => (v == null ? '' : '1/6') }],
+      { label: 'even', stroke: '#ffffffa0', width: 1, dash: [4, 3], points: { show: false }, value: (u, v) => (v == null ? '' : '1/6') },
+      ...overlaySeries(kTurnNames.slice(0, 5).map(name => `other ${name}`), { value: otherOwn })],
     bands: kTurnColours.slice(1).map((fill, k) => ({ series: [k + 2, k + 1], fill })),
-  }, 8);
+  }, 13);
 }
 
 // Each gene's spread now: whiskers to the extremes, a box between the quartiles, the median across it.
@@ -127,11 +138,12 @@ function showHistory(recent, run) {
   const sample = path => records.column('recent', 'samples', path, recent.first, recent.count);
   const bucket = path => records.column('run', 'buckets', path, 0, run.count);
   const recentTicks = sample('tick');
-  charts.populationRecent.setData([recentTicks, sample('population')]);
-  charts.foodRecent.setData([recentTicks, sample('food')]);
+  charts.populationRecent.setData(joinRecent([recentTicks, sample('population')], s => s.population));
+  charts.foodRecent.setData(joinRecent([recentTicks, sample('food')], s => s.food));
   const ticks = Array.from({ length: run.count }, (_, i) => run.fromTick + i * run.width);
-  charts.populationRun.setData([ticks, bucket('populationLow'), bucket('populationHigh')]);
-  charts.foodRun.setData([ticks, bucket('foodLow'), bucket('foodHigh')]);
+  charts.populationRun.setData(joinRun([ticks, bucket('populationLow'), bucket('populationHigh')], 2,
+                                       b => [b.populationLow, b.populationHigh]));
+  charts.foodRun.setData(joinRun([ticks, bucket('foodLow'), bucket('foodHigh')], 2, b => [b.foodLow, b.foodHigh]));
   const alive = bucket('first.alive'), turns = bucket('first.turn');
   const stacked = [ticks];
   for (let k = 0; k < 6; ++k) {
@@ -143,7 +155,7 @@ function showHistory(recent, run) {
     }));
   }
   stacked.push(alive.map(a => (a ? 1 / 6 : null)));
-  charts.turnsRun.setData(stacked);
+  charts.turnsRun.setData(joinRun(stacked, 5, stackedTurns));
 }
 
 // The genes' spread now, and the legend of the turns: each turn's colour and its mean now.
@@ -172,7 +184,7 @@ export function showCharts(feed, now, force) {
   const r = feed.readout;
   if (!charts) makeCharts();
   const recent = reader().read('recent', ['samples']), run = reader().read('run', ['buckets']);
-  const key = [recent.first, recent.count, run.count, run.width, r.worldSerial, r.tick].join();
+  const key = [recent.first, recent.count, run.count, run.width, r.worldSerial, r.tick, overlaySerial()].join();
   if (key === chartKey || (!force && now - lastChartMs < kChartEveryMs[pacing(feed)])) return;
   chartKey = key;
   lastChartMs = now;
