@@ -150,6 +150,8 @@ enum class Asked { kGoOn, kEnd, kFault };
 // What the panel asked, between two ticks: the end's answer and the page's
 // dialog here, the rest on the run.
 Asked AnswerRequests(std::string& message) {
+  const FeedControls& c = Feed().controls;
+  if (!FeedRequestsWaiting() && !c.ended) return Asked::kGoOn;
   const FeedRequests asked = TakeFeedRequests();
   if (asked.endAnswered && Feed().controls.askingToEnd) {
     if (asked.end) return Asked::kEnd;

@@ -52,6 +52,9 @@ struct FeedRequests {
   bool questions = false;  // the page's dialog again, after a world died out
 };
 FeedRequests TakeFeedRequests();
+// Whether anything was asked since the last take: the common path between two
+// ticks asks only this.
+bool FeedRequestsWaiting();
 // The next tick at which NoteTick does more than note it: a run ahead in
 // stretches stops there.
 std::int64_t NextFeedEventTick();

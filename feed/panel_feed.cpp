@@ -28,8 +28,9 @@ using feed::state;
 
 std::int64_t tick = 0;
 
-// What frontends asked, until the run driver takes it.
+// What frontends asked, until the run driver takes it; whether anything was.
 FeedRequests asked;
+bool anyAsked = false;
 
 // Ticks per second over about the last second of play; a jump along the
 // timeline is no play, so it moves the base with it.
@@ -164,11 +165,13 @@ void FeedPace(std::int32_t ticksPerSecond) {
 }
 
 void FeedGoToTick(std::int64_t to) {
+  anyAsked = true;
   asked.goTo = true;
   asked.goToTick = to;
 }
 
 void FeedChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std::int16_t rate) {
+  anyAsked = true;
   asked.change = true;
   asked.standard = standard;
   asked.multiplier = multiplier;
@@ -176,44 +179,49 @@ void FeedChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std
 }
 
 void FeedNewWorld(bool sameSeed) {
+  anyAsked = true;
   asked.newWorld = true;
   asked.sameSeed = sameSeed;
 }
 
 void FeedRunToTick(std::int64_t to) {
+  anyAsked = true;
   asked.runTo = true;
   asked.runToTick = to;
 }
 
 void FeedSwitchBranch(std::int32_t id) {
+  anyAsked = true;
   asked.switchBranch = true;
   asked.branch = id;
 }
 
-void FeedUndo() { asked.undo = true; }
+void FeedUndo() { asked.undo = anyAsked = true; }
 
 void FeedOverlayBranch(std::int32_t id) {
+  anyAsked = true;
   asked.overlay = true;
   asked.overlayBranch = id;
 }
 
 void FeedAnswerEnd(bool end) {
+  anyAsked = true;
   asked.endAnswered = true;
   asked.end = end;
 }
 
-void FeedAskQuestions() { asked.questions = true; }
+void FeedAskQuestions() { asked.questions = anyAsked = true; }
 
 bool FeedNewWorldWith(const FeedAnswers& answers, std::string& message) {
   WorldParameters world{};
   if (!feed::CheckAnswers(answers, world, message)) return false;
-  asked.newWorldWith = true;
+  asked.newWorldWith = anyAsked = true;
   asked.answers = world;
   return true;
 }
 
-void FeedSaveWorld() { asked.save = true; }
-void FeedExportCsv() { asked.exportCsv = true; }
+void FeedSaveWorld() { asked.save = anyAsked = true; }
+void FeedExportCsv() { asked.exportCsv = anyAsked = true; }
 void FeedSay(std::string_view text, bool failed) { feed::Say(text, failed); }
 
 void StartPanelFeed(const SnapshotRun& run) {
@@ -234,6 +242,7 @@ void StartPanelFeed(const SnapshotRun& run) {
   state.timeline.firstTick = state.timeline.frontierTick = state.timeline.tick = tick;
   ++state.readout.worldSerial;
   asked = {};
+  anyAsked = false;
   feed::StartFoodCount();
   feed::ClearHistory(tick);
   FeedSample first;
@@ -297,8 +306,11 @@ bool WorldHeld() {
 FeedRequests TakeFeedRequests() {
   const FeedRequests taken = asked;
   asked = {};
+  anyAsked = false;
   return taken;
 }
+
+bool FeedRequestsWaiting() { return anyAsked; }
 
 void FeedStatisticsShown(bool shown) { state.readout.statisticsShown = shown; }
 

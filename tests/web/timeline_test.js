@@ -69,6 +69,12 @@ test('AMomentLinkComesWithItsPast', async () => {
   const moment = await page.evaluate(() => window.vantrel.moment);
   fs.appendFileSync(path.join(browser.art, 'moment.txt'), `${JSON.stringify(moment)}\n`);
   assert.equal(moment.ticks, tick);
+  // Run to a tick past the frontier: headless there exactly, its history kept.
+  await page.$eval('#run-to-tick', e => { e.value = '31234'; e.dispatchEvent(new Event('input')); });
+  await web.click(page, 'run-to-start');
+  await heldAt(page, 31234, 'the world run on to tick 31234');
+  assert.equal(await web.pageDump(page), web.labDump([...web.flagsOf(lively), '--ticks', '31234']));
+  await web.waitFor(page, 'the frontier at the run\'s end', () => window.vantrel.panel()?.timeline.frontierTick === 31234);
   await page.close();
 });
 
