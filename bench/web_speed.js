@@ -7,7 +7,10 @@
 // its default level of code (the best the CPU has), at VANTREL_CPU=plain, the
 // level of the web edition's portable code, and at VANTREL_CPU=sse2, the level
 // its WebAssembly SIMD kernels are mapped from (the most that 128-bit vectors
-// can give); each ratio says which level it is against. Prints medians.
+// can give); each ratio says which level it is against. The link to a moment
+// at the last tick runs there headless too, keeping the history and the
+// timeline on the way: its run-up is timed against the page's lab run, round
+// by round. Prints medians.
 // Usage: bench/web_speed.sh [BUILD_DIR] [ROUNDS]
 'use strict';
 
@@ -39,6 +42,17 @@ async function labRate(browser) {
   return lab.ticks / lab.seconds;
 }
 
+// The run-up to a link's moment at the last tick, which keeps the history and
+// the snapshots on the way, as the page times it.
+async function momentRate(browser) {
+  const answers = Object.entries(world).filter(([name]) => name !== 'ticks');
+  const page = await browser.open('?' + new URLSearchParams([...answers, ['tick', String(ticks)]]));
+  await web.waitFor(page, 'the moment', () => window.vantrel.moment !== null, undefined, 240);
+  const { moment } = await web.pageState(page);
+  await page.close();
+  return moment.ticks / moment.seconds;
+}
+
 // Ticks per second on the canvas, timed in the page from the first tick it
 // sees to the last, with the panel shown beside the world and updating.
 async function pageRate(browser) {
@@ -67,13 +81,15 @@ async function pageRate(browser) {
 
 (async () => {
   const browser = await web.startBrowser('speed');
-  const native = [], plain = [], sse2 = [], lab = [], interactive = [];
+  const native = [], plain = [], sse2 = [], lab = [], interactive = [], moment = [], momentOverLab = [];
   try {
     for (let i = 0; i < rounds; ++i) {
       native.push(nativeRate('default'));
       plain.push(nativeRate('plain'));
       sse2.push(nativeRate('sse2'));
       lab.push(await labRate(browser));
+      moment.push(await momentRate(browser));
+      momentOverLab.push(moment[moment.length - 1] / lab[lab.length - 1]);
       interactive.push(await pageRate(browser));
     }
   } finally {
@@ -90,4 +106,6 @@ async function pageRate(browser) {
   console.log(line('native vantrel-lab, VANTREL_CPU=sse2', sse2));
   console.log(line('browser, the page\'s lab run', lab));
   console.log(line('browser, the world on the canvas, panel', interactive));
+  console.log(line('browser, the run-up to a link\'s moment', moment));
+  console.log(`the run-up to a moment against the page's lab run: ${median(momentOverLab).toFixed(2)}x (median of ratios)`);
 })().catch(error => { console.error(error); process.exit(1); });
