@@ -337,9 +337,11 @@ void UndoChange(SnapshotRun& run) {
   timeline::Arrived(run, how);
 }
 
-void OverlayBranch(std::int32_t id) {
+// Published at once: a held world's list shows the box as it was set.
+void OverlayBranch(const SnapshotRun& run, std::int32_t id) {
   const int b = SlotOf(id);
   ShowOverlay(b == current ? -1 : b);
+  timeline::Publish(run);
 }
 
 void NoteWorldSaved(const SnapshotRun& run) {

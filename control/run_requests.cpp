@@ -59,7 +59,7 @@ bool CarryOutRequests(SnapshotRun& run, const FeedRequests& asked, std::string& 
   if (asked.switchBranch) SwitchBranch(run, asked.branch);
   if (asked.goTo) GoToTick(run, asked.goToTick);
   if (asked.runTo) RunToTick(run, asked.runToTick, LookBetweenStretches);
-  if (asked.overlay) OverlayBranch(asked.overlayBranch);
+  if (asked.overlay) OverlayBranch(run, asked.overlayBranch);
   if (asked.save) SaveWorld(run);
   if (asked.exportCsv) ExportCsv();
   if (asked.newWorldWith) return StartWorldOf(run, asked.answers, message);

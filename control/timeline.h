@@ -53,8 +53,8 @@ void SwitchBranch(SnapshotRun& run, std::int32_t id);
 // changed: back to the branch it left, at its tick; a change that went on from
 // its branch's end leaves what came after it as a branch of its own.
 void UndoChange(SnapshotRun& run);
-// The charts overlay branch id's history (0: none).
-void OverlayBranch(std::int32_t id);
+// The charts overlay branch id's history (0: none), the branches published at once.
+void OverlayBranch(const SnapshotRun& run, std::int32_t id);
 // The world as it stands was kept in a world file: its branch holds nothing unsaved.
 void NoteWorldSaved(const SnapshotRun& run);
 // Whether ending would drop a live change or branch kept in no file; the

@@ -159,6 +159,7 @@ TEST(Branches, EachBranchKeepsItsHistoryAndTheChartsOverlayTheOneLeft) {
   FeedOverlayBranch(0);
   w.Answer();
   EXPECT_EQ(Feed().overlay.branch, 0);
+  EXPECT_EQ(Feed().branches.overlay, 0) << "the held world's list, as the box was set";
   EXPECT_EQ(Feed().overlay.run.count, 0);
   // A tick sampled on a branch is not sampled twice when the world plays it again.
   const int samples = Feed().recent.count;
