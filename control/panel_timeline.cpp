@@ -79,7 +79,7 @@ void RunTo() {
   } steps[] = {{"-1M", -1000000}, {"-10k", -10000}, {"+10k", 10000}, {"+100k", 100000}, {"+1M", 1000000}};
   for (int i = 0; i < 5; ++i) {
     if (i > 0) ImGui::SameLine();
-    if (ImGui::Button(steps[i].label, ImVec2(40, 16))) {
+    if (ImGui::Button(steps[i].label, ImVec2(0, 16))) {  // each as wide as its label
       to = std::max<std::int64_t>(0, to + steps[i].by);
       stepped = true;
     }
