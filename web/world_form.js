@@ -54,6 +54,8 @@ export function setUpWorldForm(focus) {
     if (said === '') { box.open = false; focus(); }
   });
   $('world-form-reset').addEventListener('click', () => { filledFor = null; });
+  // Filled from the answers in force as it opens (a live change among them), as on the desktop.
+  box.addEventListener('toggle', () => { if (box.open) filledFor = null; });
   $('ended-new-world').addEventListener('click', () => {
     box.open = true;
     box.scrollIntoView({ block: 'nearest' });

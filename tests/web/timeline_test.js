@@ -103,6 +103,10 @@ test('TwoBranchesSwitchedBackAndForthAreTheLabsBranches', async () => {
   assert.deepEqual(branches.branches.map(b => [b.id, b.parent, b.fromTick, b.rate]), [[1, 0, 0, 100], [2, 1, from, 50]]);
   assert.equal(branches.branches[0].frontierTick, firstFrontier, 'the first branch keeps what lay after the change');
   assert.equal(branches.overlay, 1, 'the charts overlay the branch left');
+  // The New world form opens with the answers in force: the new branch's rate among them.
+  await page.$eval('#world-form-box', d => { d.open = true; });
+  await web.waitFor(page, 'the form from the answers in force', () => document.getElementById('world-form-3').value === '50');
+  await page.$eval('#world-form-box', d => { d.open = false; });
   const rows = await page.$$eval('#branch-list li', items => items.map(li => li.textContent));
   assert.deepEqual(rows, [`1 the world's own run: std 50 mul 10 rate 100%`, `2 from 1 at tick 1,000: std 50 mul 10 rate 50%`]);
   await web.click(page, 'hold');
