@@ -6,7 +6,7 @@
 import { $, reader, setText, state, thousands } from './shared.js';
 import { pacing } from './feed.js';
 import { drawnMarks, markedLabels, markedRange, markedSplits, readMarks, readPalette } from './marks.js';
-import { joinRecent, joinRun, overlaySeries, overlaySerial, stackedTurns } from './overlay.js';
+import { joinRecent, joinRun, overlaySeries, overlaySerial, showOverlayLegend, stackedTurns } from './overlay.js';
 
 // The spread's fields (FeedGeneSpread) in the order the chart's series take them.
 const kSpreadFields = ['low', 'lowerQuartile', 'median', 'upperQuartile', 'high', 'mean'];
@@ -151,6 +151,8 @@ function showHistory(recent, run) {
   }
   stacked.push(alive.map(a => (a ? 1 / 6 : null)));
   charts.turnsRun.setData(joinRun(stacked, 5, stackedTurns));
+  const firstOverlay = { populationRun: 3, populationRecent: 2, foodRun: 3, foodRecent: 2, turnsRun: 8 };
+  for (const [name, first] of Object.entries(firstOverlay)) showOverlayLegend(charts[name], first);
 }
 
 // The genes' spread now, and the legend of the turns: each turn's colour and its mean now.

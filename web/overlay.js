@@ -19,6 +19,15 @@ function overlay() {
 // What the charts were last given of it, for the key that says when to draw anew.
 export const overlaySerial = () => overlay().serial;
 
+// A chart's legend names the overlay's series only while a branch is overlaid:
+// first, the index of the chart's first overlay series.
+export function showOverlayLegend(u, first) {
+  const shown = overlay().branch !== 0;
+  u.root.querySelectorAll('.u-legend .u-series').forEach((row, i) => {
+    if (i >= first) row.style.display = shown ? '' : 'none';
+  });
+}
+
 // Series the overlay adds to a chart: a line a name, dashed, in the palette's overlay colour.
 export const overlaySeries = (palette, names, extra = {}) => names.map(label => ({
   label, stroke: palette.overlay, width: 1, dash: [4, 3], spanGaps: true, points: { show: false }, ...extra,

@@ -148,11 +148,16 @@ test('EveryChartWithABranchOverlaidDrawsTheFeedsMarksAroundBoth', async () => {
   assert.equal(data.populationRun[0][own - 1], from - from % (data.populationRun[0][1] - data.populationRun[0][0]));
   for (const name of ['populationRun', 'foodRun', 'turnsRun'])
     assert.ok(marks[name].xRange[1] >= frontier - 100, `${name}: the axis ends at ${marks[name].xRange[1]}`);
-  // No overlay: the world's own history alone, the axes drawn afresh.
+  // The legends name the overlay's lines while there is one.
+  const othersNamed = () => page.evaluate(() => [...document.querySelectorAll('#charts .u-legend .u-series')]
+    .filter(row => row.style.display !== 'none' && /^other/.test(row.textContent)).length);
+  assert.equal(await othersNamed(), 2 + 1 + 2 + 1 + 5);
+  // No overlay: the world's own history alone, the axes drawn afresh, the legends the world's own.
   await page.$eval('#branch-list li[data-id="1"] input', box => box.click());
   await web.waitFor(page, 'the overlay gone', () => window.vantrel.panel()?.branches.overlay === 0);
   await web.waitFor(page, 'the world\'s own axes', t => window.vantrel.marks()?.populationRun.xRange[1] < t,
                     frontier - 100);
+  assert.equal(await othersNamed(), 0);
   await page.close();
 });
 
