@@ -45,7 +45,7 @@ test('ALinkWithTheAnswersStartsTheWorldWithoutTyping', async () => {
 
 test('ALinkToAMomentShowsTheWorldHeldAtThatTick', async () => {
   const world = { seed: 7, adapter: 'cga', bugs: 30, standard: 40, multiplier: 20, rate: 50, new: 10 };
-  const tick = 120000;
+  const tick = 400000;  // far enough for the page to tell its progress more than once
   const page = await browser.open('?' + web.addressOf({ ...world, tick }));
   // Headless on the way: the page says how far it is, and shows no screen yet.
   const seen = [];
@@ -55,7 +55,7 @@ test('ALinkToAMomentShowsTheWorldHeldAtThatTick', async () => {
       screen: getComputedStyle(document.getElementById('screen-box')).display,
     }));
     if (now.phase !== 'loading' && now.runUp === null) break;
-    const at = /^Running the world to tick 120000: tick (\d+)…$/.exec(now.status);
+    const at = new RegExp(`^Running the world to tick ${tick}: tick (\\d+)…$`).exec(now.status);
     if (at) {
       seen.push(Number(at[1]));
       assert.equal(now.screen, 'none', `the screen shows at tick ${at[1]} on the way`);
@@ -67,7 +67,7 @@ test('ALinkToAMomentShowsTheWorldHeldAtThatTick', async () => {
   const state = await web.waitWorld(page, tick);
   assert.equal(state.tick, tick);
   assert.equal((await web.pageState(page)).held, true);
-  assert.match(await web.statusText(page), /^Paused at tick 120000/);
+  assert.match(await web.statusText(page), new RegExp(`^Paused at tick ${tick}`));
   assert.equal(await page.$eval('#hold', b => b.textContent), 'Resume');
   const [width, height] = await page.$eval('#screen', c => [c.clientWidth, c.clientHeight]);
   assert.ok(height >= 200 && Math.abs(width * 3 - height * 4) <= 4, `the canvas is ${width}x${height}`);
@@ -77,12 +77,12 @@ test('ALinkToAMomentShowsTheWorldHeldAtThatTick', async () => {
   assert.equal((await web.worldState(page)).tick, tick, 'the held world ran on');
 
   // What is shown, and what Screenshot downloads, is the lab's picture of that tick.
-  const png = path.join(browser.art, 'lab-120000.png');
+  const png = path.join(browser.art, `lab-${tick}.png`);
   assert.equal(web.lab([...flags, '--png', png]).status, 0);
   const shown = await web.nativeFrame(page, browser.art, 'shown');
   assert.equal(web.screen('changed', shown, png), '0', 'the canvas shows another picture than the lab');
   await web.click(page, 'screenshot');
-  const shot = await web.download(browser, 'vantrel-seed7-tick120000.png');
+  const shot = await web.download(browser, `vantrel-seed7-tick${tick}.png`);
   assert.deepEqual(web.pngSize(shot), [320, 200]);
   assert.equal(web.screen('changed', shot, png), '0', 'the screenshot differs from the lab\'s --png');
 
