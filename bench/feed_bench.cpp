@@ -104,4 +104,34 @@ void BM_InstallKeptImage(benchmark::State& state) {
 }
 BENCHMARK(BM_InstallKeptImage);
 
+// The run ahead of the timeline (Run to tick, a link's moment) against the
+// lab's run in stretches: the same ticks of the settled world, the one
+// keeping the history and the snapshots on the way, the other nothing.
+void BM_RunAheadWithHistory(benchmark::State& state) {
+  StartSettled(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    InstallKeptImage(settled.data(), run);
+    StartTimeline(run);
+    state.ResumeTiming();
+    RunAhead(run, static_cast<std::int64_t>(run.tick) + kTicksPerPass, nullptr);
+  }
+  state.counters["ns/tick"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicksPerPass,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RunAheadWithHistory)->Unit(benchmark::kMillisecond);
+
+void BM_LabStretches(benchmark::State& state) {
+  StartSettled(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    InstallKeptImage(settled.data(), run);
+    state.ResumeTiming();
+    RunLabStretches(run, kTicksPerPass, [] { return true; });
+  }
+  state.counters["ns/tick"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicksPerPass,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LabStretches)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -7,7 +7,9 @@
 // CPU has), at VANTREL_CPU=sse2, as wide as the page's wasm level (the most
 // that 128-bit vectors give natively), and at VANTREL_CPU=plain. Prints each
 // rate's median and range, and the medians and ranges of the rounds' ratios,
-// each naming the level it is against.
+// each naming the level it is against. The link to a moment at the last tick
+// runs there headless too, keeping the history and the timeline on the way:
+// its run-up is timed against the page's lab run, round by round.
 // Usage: bench/web_speed.sh [BUILD_DIR] [ROUNDS] [REGIME...]
 'use strict';
 
@@ -66,6 +68,17 @@ async function labRate(browser, world) {
   return lab.ticks / lab.seconds;
 }
 
+// The run-up to a link's moment at the last tick, which keeps the history and
+// the snapshots on the way, as the page times it.
+async function momentRate(browser, world) {
+  const answers = Object.fromEntries(Object.entries(world).filter(([name]) => name !== 'ticks'));
+  const page = await browser.open('?' + addressOf({ ...answers, tick: world.ticks }));
+  await web.waitFor(page, 'the moment', () => window.vantrel.moment !== null, undefined, 240);
+  const { moment } = await web.pageState(page);
+  await page.close();
+  return moment.ticks / moment.seconds;
+}
+
 // Ticks per second on the canvas, timed in the page from the first tick it
 // sees to the last, with the panel shown beside the world and updating.
 async function pageRate(browser, world) {
@@ -93,7 +106,10 @@ async function pageRate(browser, world) {
 }
 
 const kLevels = ['default', 'sse2', 'plain'];
-const kPage = { lab: 'browser, the page\'s lab run', canvas: 'browser, the world on the canvas, panel' };
+const kPage = {
+  lab: 'browser, the page\'s lab run', canvas: 'browser, the world on the canvas, panel',
+  moment: 'browser, the run-up to a link\'s moment',
+};
 
 function report(name, runs) {
   const world = kRegimes[name];
@@ -113,18 +129,24 @@ function report(name, runs) {
     console.log(`  ${label.padEnd(40)} ${String(Math.round(median(runs[kind]))).padStart(8)} ticks/s [${range(runs[kind])}]`);
     console.log(`  ${''.padEnd(40)} ${kLevels.map(share).join(', ')}`);
   }
+  if (runs.moment.length === 0) return;
+  const overLab = runs.moment.map((rate, i) => rate / runs.lab[i]);
+  console.log(`  the run-up to a moment against the page's lab run: ${median(overLab).toFixed(2)}x ` +
+              `[${sorted(overLab)[0].toFixed(2)}..${sorted(overLab).at(-1).toFixed(2)}] (median of ratios)`);
 }
 
 (async () => {
   const browser = await web.startBrowser('speed');
-  const runs = Object.fromEntries(names.map(name => [name, { default: [], sse2: [], plain: [], lab: [], canvas: [] }]));
+  const runs = Object.fromEntries(names.map(name => [name, { default: [], sse2: [], plain: [], lab: [], canvas: [], moment: [] }]));
   try {
     for (let i = 0; i < rounds; ++i) {
       for (const name of names) {
         const world = kRegimes[name], of = runs[name];
         for (const level of kLevels) of[level].push(nativeRate(world, level));
         of.lab.push(await labRate(browser, world));
-        if (!world.labOnly) of.canvas.push(await pageRate(browser, world));
+        if (world.labOnly) continue;
+        of.canvas.push(await pageRate(browser, world));
+        of.moment.push(await momentRate(browser, world));
       }
     }
   } finally {

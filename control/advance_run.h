@@ -24,6 +24,11 @@ inline void AdvanceRun(SnapshotRun& run) {
   NoteFirstExtinction(run);
 }
 
+// A stretch a kernel call runs at most when nothing asks for fewer: long enough
+// that the call costs nothing per tick, short enough that a stop asked for
+// comes soon.
+constexpr std::int64_t kStretchTicks = 256;
+
 // Up to `most` ticks in one call of the kernels, which stop after a tick that
 // leaves no bug or counts an extinction, so that both are seen at their tick.
 // Gives the number run.

@@ -1,8 +1,9 @@
 // The desktop panel's charts: the population and the food over the whole run
 // and the recent stretch, the mean turns over the whole run, and each gene's
-// spread now. Their marks, names and colours are the feed's (the page and
-// the chart PNGs draw the same); the labels stand on the panel's 8-pixel grid
-// of text, as every other line of the panel does.
+// spread now, with the overlaid branch beside them. Their marks, names and
+// colours are the feed's (the page and the chart PNGs draw the same); the
+// labels stand on the panel's 8-pixel grid of text, as every other line of
+// the panel does.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,14 +28,6 @@ float TextWidth(const char* text) { return kGlyph * static_cast<float>(std::strl
 // x rounded to the grid of text that starts at left, or down to it.
 float OnGrid(float x, float left) { return left + kGlyph * std::round((x - left) / kGlyph); }
 float OnGridBelow(float x, float left) { return left + kGlyph * std::floor((x - left) / kGlyph); }
-
-// A chart's plot: its area on the window and the ranges its axes span.
-struct Plot {
-  ImVec2 min, max;
-  double t0, t1, v0, v1;
-  float X(double t) const { return min.x + static_cast<float>((t - t0) / (t1 - t0)) * (max.x - min.x); }
-  float Y(double v) const { return max.y - static_cast<float>((v - v0) / (v1 - v0)) * (max.y - min.y); }
-};
 
 // Each value mark: a faint line across, a tick and its label right-aligned before the plot.
 void ValueMarks(const Plot& p, const AxisMarks& axis, float left, int chars) {
@@ -99,6 +92,7 @@ void RunBands(const char* title, bool food) {
   const FeedRun& r = F().run;
   if (r.count == 0) return;
   const Plot p = Frame(title, ChartMarksOf(food ? ChartKind::kFoodRun : ChartKind::kPopulationRun), 52);
+  DrawOverlayRun(p, food);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   for (int i = 0; i < r.count; ++i) {
     const FeedBucket& b = r.buckets[i];
@@ -128,6 +122,7 @@ void RecentLine(const char* title, bool food) {
   const FeedRecent& r = F().recent;
   if (r.count == 0) return;
   const Plot p = Frame(title, ChartMarksOf(food ? ChartKind::kFoodRecent : ChartKind::kPopulationRecent), 52);
+  DrawOverlayRecent(p, food);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   ImVec2 last;
   for (int i = 0; i < r.count; ++i) {
@@ -184,6 +179,7 @@ void TurnsOverTime() {
     }
   }
   draw->AddLine(ImVec2(p.min.x, p.Y(1.0 / 6)), ImVec2(p.max.x, p.Y(1.0 / 6)), Rgb(P().even, 160));
+  DrawOverlayTurns(p);
   double t = 0;
   if (Hovered(p, t)) {
     const int i = std::clamp(static_cast<int>((t - static_cast<double>(r.fromTick)) / static_cast<double>(r.width)), 0,

@@ -47,6 +47,9 @@ void Colours() {
   ImGui::SameLine();
   Swatch(Rgb(p.food));
   ImGui::TextUnformatted("food");
+  ImGui::SameLine();
+  Swatch(Rgb(p.overlay));
+  ImGui::TextUnformatted("overlay");
   for (int k = 0; k < 6; ++k) {
     if (k % 2 == 1) ImGui::SameLine(120);
     Swatch(Rgb(p.turnColour[k]));

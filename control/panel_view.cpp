@@ -100,10 +100,10 @@ Request Pace() {
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("A pace to watch at: the grazing of\na 20-bug VGA world takes 20 s\n(VANTREL_TPS sets the pace at start)");
   ImGui::SameLine();
   if (ImGui::Button("Full speed", size)) FeedPace(0);
-  if (ImGui::Button("New world", size)) FeedNewWorld(true);
+  if (ImGui::Button("New world", size)) panel_parts::NewWorldPressed(true);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Again from tick 0: the same\nanswers, the same seed");
   ImGui::SameLine();
-  if (ImGui::Button("New seed", size)) FeedNewWorld(false);
+  if (ImGui::Button("New seed", size)) panel_parts::NewWorldPressed(false);
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("Again from tick 0: the same\nanswers, a seed from the clock");
   Request request = Request::kNone;
   if (ImGui::Button("Fit picture", size)) request = Request::kFitPicture;
@@ -211,7 +211,7 @@ void Steer() {
     editMultiplier = r.multiplier;
     editRate = r.rate;
   }
-  ImGui::TextUnformatted("Replenish, from the next tick:");
+  ImGui::TextUnformatted(panel_parts::ChangeHeading());
   const int before[] = {editStandard, editMultiplier, editRate};
   Stepper("standard", editStandard, 1, 100);
   Stepper("multiplier", editMultiplier, 1, 49);
@@ -226,7 +226,9 @@ void Steer() {
   }
   ImGui::EndDisabled();
   ImGui::SameLine();
-  if (ImGui::Button("Undo", ImVec2(116, 18))) editing = false;
+  bool dropEdits = false;
+  panel_parts::UndoButton(editing, ImVec2(116, 18), dropEdits);
+  if (dropEdits) editing = false;
 }
 
 // A bug under the pointer on the picture: who it is, and that a click inspects it.
@@ -254,6 +256,7 @@ void PressedAt(float x, float y) {
 Request Draw() {
   panelDrawn = true;
   RefreshFeed();
+  panel_parts::Questions();
   Request request = Buttons();
   const Request fit = Pace();
   if (fit != Request::kNone) request = fit;
@@ -274,6 +277,10 @@ Request Draw() {
     ImGui::Separator();
     panel_parts::Inspected();
     ImGui::Separator();
+    panel_parts::Branches();
+    panel_parts::RunTo();
+    panel_parts::NewWorldForm();
+    ImGui::Separator();
     panel_parts::Charts();
     HoverTip();
   }
@@ -288,8 +295,8 @@ void Title(char* title, std::size_t size) {
   if (!r.ticksPerSecondKnown && !paused)
     std::snprintf(title, size, "VANTREL - seed %u", r.seed);
   else
-    std::snprintf(title, size, "VANTREL - seed %u - %lld ticks/s%s", r.seed,
-                  static_cast<long long>(r.ticksPerSecond), paused ? " - paused" : "");
+    std::snprintf(title, size, "VANTREL - seed %u - %lld ticks/s%s%s", r.seed,
+                  static_cast<long long>(r.ticksPerSecond), paused ? " - paused" : "", panel_parts::TitleNote());
 }
 
 // A film takes every frame the display shows.

@@ -65,22 +65,79 @@ int End() {
 
 void StartRun() { InitConsole(); }
 
-// Extinction with a restart asked for: back to the dialog in text mode,
-// where nothing typed while the world ran may answer a question. Ended
-// there, the program still leaves the line of the world that ran.
-void RestartIfDiedOut() {
-  if (population != 0) return;
+// The page keeps its last world when it ends (Esc, or every bug dead with a
+// restart asked for): held on the page, to be saved, linked or followed by a
+// new one; the desktop ends the program, or asks the dialog anew.
+bool keepsEndedWorlds = false;
+// While the desktop asks before ending: whether the world was held before.
+bool heldBeforeAsking = false;
+
+void KeepEndedWorld(bool diedOut) {
+  FeedWorldEnded(true, diedOut);
+  FeedPause(true);
+  ForgetEndRequest();
+  char said[160];
+  std::snprintf(said, sizeof said,
+                diedOut ? "every bug died at tick %lld: the world stays here; New world, or the questions again"
+                        : "ended at tick %lld: the world stays here to save or link; New world starts another",
+                static_cast<long long>(current.tick));
+  FeedSay(said, false);
+}
+
+// Back to the dialog in text mode, where nothing typed while the world ran
+// may answer a question. Ended there, the program still leaves the line of
+// the world that ran.
+void AskTheDialogAgain() {
   CloseGraph();
   DropTypedAhead();
   SetEndOfInputLine(RepeatLine());
   SetUpFromDialog();
 }
 
-// One look at the keyboard; false when Esc ends the program.
+// Extinction with a restart asked for: the dialog anew (in the page, once the
+// world has been left on it and the questions are asked for).
+void RestartIfDiedOut() {
+  if (population != 0 || !WorldParametersInForce(current.initialBugs).restart) return;
+  if (!keepsEndedWorlds) return AskTheDialogAgain();
+  if (!Feed().controls.diedOut) KeepEndedWorld(true);
+}
+
+// Esc, Ctrl-C or the window closed. On the desktop the program ends, but Esc
+// first asks when the end would drop a live change or a branch kept in no
+// file; in the page the world stays. False when the program ends.
+bool EndAsked() {
+  if (keepsEndedWorlds) {
+    KeepEndedWorld(false);
+    return true;
+  }
+  if (EndRequested() || !TimelineHoldsUnsaved(saveSetting != nullptr)) return false;
+  heldBeforeAsking = Feed().controls.paused;
+  FeedPause(true);
+  FeedAskingToEnd(true);
+  FeedSay("the live changes and branches not kept in a file would go: Esc again or Enter ends, another key goes on",
+          true);
+  return true;
+}
+
+void GoOnAfterAsking() {
+  FeedAskingToEnd(false);
+  FeedPause(heldBeforeAsking);
+  FeedSay("going on", false);
+}
+
+// A key while the desktop asks: Esc again, Enter or y ends; another goes on.
+bool AnswerTheAsk(std::uint8_t key) {
+  if (key == 27 || key == '\r' || key == 'y' || key == 'Y') return false;
+  GoOnAfterAsking();
+  return true;
+}
+
+// One look at the keyboard; false when the program ends.
 bool AnswerKey() {
   if (!KeyPressed()) return true;
   lastKey = ReadKey();
-  if (lastKey == 27) return false;
+  if (Feed().controls.askingToEnd) return AnswerTheAsk(lastKey);
+  if (lastKey == 27) return EndAsked();
   if (HasStatisticsPage(graphDriver)) {
     FeedStatisticsShown(true);
     ShowStatistics();
@@ -89,13 +146,42 @@ bool AnswerKey() {
   return true;
 }
 
+enum class Asked { kGoOn, kEnd, kFault };
+
+// What the panel asked, between two ticks: the end's answer and the page's
+// dialog here, the rest on the run.
+Asked AnswerRequests(std::string& message) {
+  const FeedControls& c = Feed().controls;
+  if (!FeedRequestsWaiting() && !c.ended) return Asked::kGoOn;
+  const FeedRequests asked = TakeFeedRequests();
+  if (asked.endAnswered && Feed().controls.askingToEnd) {
+    if (asked.end) return Asked::kEnd;
+    GoOnAfterAsking();
+  }
+  if (asked.questions && Feed().controls.ended) {
+    AskTheDialogAgain();
+    return Asked::kGoOn;
+  }
+  if (!CarryOutRequests(current, asked, message)) return Asked::kFault;
+  // A world the page kept goes on when it is let go, unless it has died out.
+  if (Feed().controls.diedOut && !Feed().controls.paused) FeedPause(true);
+  if (Feed().controls.ended && !Feed().controls.diedOut && !Feed().controls.paused) FeedWorldEnded(false, false);
+  return Asked::kGoOn;
+}
+
+// The world stays held while it is paused, and while a world that has died
+// out waits on the page for what comes next.
+bool Held() { return WorldHeld() || Feed().controls.diedOut; }
+
 // One look at the keyboard and the panel's requests, and more while the world
 // is held (each poll waits briefly for the window); false when the program
 // ends, with a message when it ends by a fault.
 bool AnswerBetweenTicks(std::string& message) {
   do {
-    if (!AnswerKey() || !CarryOutRequests(current, message)) return false;
-  } while (WorldHeld());
+    if (!AnswerKey()) return false;
+    const Asked asked = AnswerRequests(message);
+    if (asked != Asked::kGoOn) return false;
+  } while (Held());
   return true;
 }
 
@@ -126,16 +212,14 @@ int RunProgram(const std::string& loadPath) {
 int RunProgramFrom(const SnapshotRun& run) {
   StartRun();
   current = run;
-  // A pause the page asked for while it ran the world up to its tick holds.
-  const bool held = Feed().controls.paused;
-  StartTimeline(current);
-  FeedPause(held);
   RestartIfDiedOut();
   // Held from the start, the world is shown at the very tick it was given.
   std::string message;
-  while (WorldHeld())
-    if (!AnswerKey() || !CarryOutRequests(current, message)) return message.empty() ? End() : FailWith(message);
+  while (Held())
+    if (!AnswerKey() || AnswerRequests(message) != Asked::kGoOn) return message.empty() ? End() : FailWith(message);
   return RunWorlds();
 }
+
+void KeepEndedWorlds(bool keep) { keepsEndedWorlds = keep; }
 
 bool SaveWorldNow(std::string& said) { return SaveWorldOf(current, said); }

@@ -113,45 +113,88 @@ void MarkGenes(const FeedReadout& r, AxisMarks& axis) {
 
 const FeedSample& RecentSample(const FeedRecent& r, int i) { return r.samples[(r.first + i) % kRecentSize]; }
 
-// The whole run's charts: every bucket's band, from the first bucket's first
-// tick to the newest sample, which lies in the last bucket.
-void MarkRunValues(const FeedRun& r, FeedChartAxes& axes) {
-  double populationHigh = 0, foodLow = r.count > 0 ? r.buckets[0].foodLow : 0, foodHigh = foodLow;
-  for (int i = 0; i < r.count; ++i) {
-    populationHigh = std::max<double>(populationHigh, r.buckets[i].populationHigh);
-    foodLow = std::min<double>(foodLow, r.buckets[i].foodLow);
-    foodHigh = std::max<double>(foodHigh, r.buckets[i].foodHigh);
+// The least and the greatest of what a chart shows: the world's own history
+// and the overlaid branch's, on the one pair of axes.
+struct Span {
+  double low = 0, high = 0;
+  bool any = false;
+  void Take(double v) {
+    low = any ? std::min(low, v) : v;
+    high = any ? std::max(high, v) : v;
+    any = true;
   }
-  MarkAxis(0, populationHigh, kValueMarks, true, axes.populationRun.values);
-  MarkAxis(foodLow, foodHigh, kValueMarks, true, axes.foodRun.values);
+};
+
+// The ticks a whole run's charts span: from its first bucket's first tick to
+// its newest sample, which lies in its last bucket.
+void TakeRunTicks(const FeedRun& r, const FeedRecent& recent, Span& ticks) {
+  if (r.count == 0) return;
+  double to = static_cast<double>(r.fromTick + r.count * r.width);
+  if (recent.count > 0)
+    to = std::clamp(static_cast<double>(RecentSample(recent, recent.count - 1).tick),
+                    static_cast<double>(r.buckets[r.count - 1].first.tick), to);
+  ticks.Take(static_cast<double>(r.fromTick));
+  ticks.Take(to);
+}
+
+// Every bucket's band of the population and the food.
+void TakeRunValues(const FeedRun& r, Span& population, Span& food) {
+  for (int i = 0; i < r.count; ++i) {
+    population.Take(r.buckets[i].populationHigh);
+    food.Take(r.buckets[i].foodLow);
+    food.Take(r.buckets[i].foodHigh);
+  }
+}
+
+// The whole run's charts, the world's and the overlaid branch's: a branch
+// that grew larger, or has run longer, is drawn inside the axes too.
+void MarkRunValues(const PanelFeed& f, FeedChartAxes& axes) {
+  Span population, food;
+  population.Take(0);
+  TakeRunValues(f.run, population, food);
+  TakeRunValues(f.overlay.run, population, food);
+  if (!food.any) food.Take(0);
+  MarkAxis(0, population.high, kValueMarks, true, axes.populationRun.values);
+  MarkAxis(food.low, food.high, kValueMarks, true, axes.foodRun.values);
   MarkAxis(0, 1, kValueMarks, false, axes.turnsRun.values);
 }
 
-void MarkRunTicks(const FeedRun& r, const FeedRecent& recent, int room, FeedChartAxes& axes) {
-  const auto from = static_cast<double>(r.fromTick);
-  double to = static_cast<double>(r.fromTick + r.count * r.width);
-  if (r.count > 0 && recent.count > 0)
-    to = std::clamp(static_cast<double>(RecentSample(recent, recent.count - 1).tick),
-                    static_cast<double>(r.buckets[r.count - 1].first.tick), to);
+void MarkRunTicks(const PanelFeed& f, int room, FeedChartAxes& axes) {
+  Span ticks;
+  TakeRunTicks(f.run, f.recent, ticks);
+  TakeRunTicks(f.overlay.run, f.overlay.recent, ticks);
+  if (!ticks.any) ticks.Take(static_cast<double>(f.run.fromTick));
   for (ChartAxes* chart : {&axes.populationRun, &axes.foodRun, &axes.turnsRun})
-    MarkAxis(from, to, kTickMarks, true, chart->ticks, room);
+    MarkAxis(ticks.low, ticks.high, kTickMarks, true, chart->ticks, room);
 }
 
-// The recent stretch: its samples, the oldest to the newest.
-void MarkRecentValues(const FeedRecent& r, FeedChartAxes& axes) {
-  double populationHigh = 0, foodLow = r.count > 0 ? RecentSample(r, 0).food : 0, foodHigh = foodLow;
-  for (int i = 0; i < r.count; ++i) {
-    populationHigh = std::max<double>(populationHigh, RecentSample(r, i).population);
-    foodLow = std::min<double>(foodLow, RecentSample(r, i).food);
-    foodHigh = std::max<double>(foodHigh, RecentSample(r, i).food);
-  }
-  MarkAxis(0, populationHigh, kValueMarks, true, axes.populationRecent.values);
-  MarkAxis(foodLow, foodHigh, kValueMarks, true, axes.foodRecent.values);
+// The recent stretch's ticks: the world's samples, the oldest to the newest.
+void RecentTicks(const FeedRecent& r, double& from, double& to) {
+  from = r.count > 0 ? static_cast<double>(RecentSample(r, 0).tick) : 0;
+  to = r.count > 0 ? static_cast<double>(RecentSample(r, r.count - 1).tick) : 0;
 }
 
-void MarkRecentTicks(const FeedRecent& r, int room, FeedChartAxes& axes) {
-  const double from = r.count > 0 ? static_cast<double>(RecentSample(r, 0).tick) : 0;
-  const double to = r.count > 0 ? static_cast<double>(RecentSample(r, r.count - 1).tick) : 0;
+// Its values: the world's, and the overlaid branch's that fall among its ticks.
+void MarkRecentValues(const PanelFeed& f, FeedChartAxes& axes) {
+  double from = 0, to = 0;
+  RecentTicks(f.recent, from, to);
+  Span population, food;
+  population.Take(0);
+  for (const FeedRecent* recent : {&f.recent, &f.overlay.recent})
+    for (int i = 0; i < recent->count; ++i) {
+      const FeedSample& s = RecentSample(*recent, i);
+      if (recent != &f.recent && (s.tick < from || s.tick > to)) continue;
+      population.Take(s.population);
+      food.Take(s.food);
+    }
+  if (!food.any) food.Take(0);
+  MarkAxis(0, population.high, kValueMarks, true, axes.populationRecent.values);
+  MarkAxis(food.low, food.high, kValueMarks, true, axes.foodRecent.values);
+}
+
+void MarkRecentTicks(const PanelFeed& f, int room, FeedChartAxes& axes) {
+  double from = 0, to = 0;
+  RecentTicks(f.recent, from, to);
   MarkAxis(from, to, kTickMarks, true, axes.populationRecent.ticks, room);
   MarkAxis(from, to, kTickMarks, true, axes.foodRecent.ticks, room);
 }
@@ -185,11 +228,11 @@ void MarkAxis(double least, double greatest, int most, bool whole, AxisMarks& ax
 // so that all the charts stand over one another, their ticks alike.
 void MarkCharts() {
   const PanelFeed& f = Feed();
-  MarkRunValues(f.run, axesNow);
-  MarkRecentValues(f.recent, axesNow);
+  MarkRunValues(f, axesNow);
+  MarkRecentValues(f, axesNow);
   const int room = kTickRoom - LongestValueLabel();
-  MarkRunTicks(f.run, f.recent, room, axesNow);
-  MarkRecentTicks(f.recent, room, axesNow);
+  MarkRunTicks(f, room, axesNow);
+  MarkRecentTicks(f, room, axesNow);
   MarkGenes(f.readout, axesNow.genesNow);
 }
 

@@ -55,7 +55,10 @@ struct FeedChartAxes {
 
 // Works out every chart's axes from the feed's records as they stand (after
 // RefreshFeed): the population from 0 up, the food over its own range, the
-// turns 0..1, the ticks over the history each chart shows.
+// turns 0..1, the ticks over the history each chart shows; the overlaid
+// branch's history (FeedOverlay) taken in too, the whole run's as far as it
+// reaches and the recent stretch's within the world's own ticks, so that
+// every panel draws both on the one pair of axes.
 void MarkCharts();
 // The axes as MarkCharts last worked them out.
 const FeedChartAxes& ChartMarks();

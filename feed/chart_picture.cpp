@@ -1,6 +1,6 @@
 // The charts drawn into an RGB buffer: a frame, labelled value and tick marks,
 // and the data as the panel shows it (bands for the whole run, a line for the
-// recent stretch, stacked turn probabilities).
+// recent stretch, stacked turn probabilities), the overlaid branch with it.
 #include "feed/chart_picture.h"
 
 #include <algorithm>
@@ -90,11 +90,66 @@ Axes Frame(const char* title, const char* valueName, const ChartAxes& marks) {
   return a;
 }
 
+// The overlaid branch on a chart, as outlines in the palette's overlay
+// colour, as the desktop panel draws it: its whole run's bands from bucket to
+// bucket and its recent stretch where it falls among the world's own ticks,
+// both under the world's own; its turns over the world's.
+const FeedOverlay* Overlaid() {
+  const FeedOverlay& o = Feed().overlay;
+  return o.branch != 0 ? &o : nullptr;
+}
+
+void OverlayRun(const Axes& a, bool food) {
+  const FeedOverlay* o = Overlaid();
+  if (o == nullptr) return;
+  const FeedRun& r = o->run;
+  const std::uint32_t colour = Palette().overlay;
+  for (int i = 0; i + 1 < r.count; ++i) {
+    const FeedBucket& b = r.buckets[i];
+    const FeedBucket& n = r.buckets[i + 1];
+    const auto t = static_cast<double>(r.fromTick + i * r.width), u = t + static_cast<double>(r.width);
+    Line(a.X(t), a.Y(food ? b.foodLow : b.populationLow), a.X(u), a.Y(food ? n.foodLow : n.populationLow), colour);
+    Line(a.X(t), a.Y(food ? b.foodHigh : b.populationHigh), a.X(u), a.Y(food ? n.foodHigh : n.populationHigh), colour);
+  }
+}
+
+void OverlayRecent(const Axes& a, bool food) {
+  const FeedOverlay* o = Overlaid();
+  if (o == nullptr) return;
+  const FeedRecent& r = o->recent;
+  const auto at = [&](int i) -> const FeedSample& { return r.samples[(r.first + i) % kRecentSize]; };
+  for (int i = 1; i < r.count; ++i) {
+    const auto t = static_cast<double>(at(i - 1).tick), u = static_cast<double>(at(i).tick);
+    if (t < a.t0 || u > a.t1) continue;
+    Line(a.X(t), a.Y(food ? at(i - 1).food : at(i - 1).population), a.X(u), a.Y(food ? at(i).food : at(i).population),
+         Palette().overlay);
+  }
+}
+
+void OverlayTurns(const Axes& a) {
+  const FeedOverlay* o = Overlaid();
+  if (o == nullptr) return;
+  const FeedRun& r = o->run;
+  for (int i = 0; i + 1 < r.count; ++i) {
+    const FeedSample& s = r.buckets[i].first;
+    const FeedSample& n = r.buckets[i + 1].first;
+    if (!s.alive || !n.alive) continue;
+    const auto t = static_cast<double>(r.fromTick + i * r.width), u = t + static_cast<double>(r.width);
+    double below = 0, belowNext = 0;
+    for (int k = 0; k < 5; ++k) {
+      below += s.turn[k];
+      belowNext += n.turn[k];
+      Line(a.X(t), a.Y(below), a.X(u), a.Y(belowNext), Palette().overlay);
+    }
+  }
+}
+
 void RunBands(bool food) {
   const FeedRun& r = Feed().run;
   const FeedPalette& p = Palette();
   const Axes a = Frame(food ? "Food, whole run (least to most per bucket)" : "Population, whole run (least to most per bucket)",
                        food ? "food" : "bugs", ChartMarksOf(food ? ChartKind::kFoodRun : ChartKind::kPopulationRun));
+  OverlayRun(a, food);
   const double t0 = static_cast<double>(r.fromTick);
   for (int i = 0; i < r.count; ++i) {
     const FeedBucket& b = r.buckets[i];
@@ -111,6 +166,7 @@ void RecentLine(bool food) {
   std::snprintf(title, sizeof title, "%s, recent (every %d ticks)", food ? "Food" : "Population", kRecentEvery);
   const Axes a = Frame(title, food ? "food" : "bugs", ChartMarksOf(food ? ChartKind::kFoodRecent : ChartKind::kPopulationRecent));
   const std::uint32_t colour = food ? Palette().food : Palette().population;
+  OverlayRecent(a, food);
   for (int i = 1; i < r.count; ++i)
     Line(a.X(static_cast<double>(at(i - 1).tick)), a.Y(food ? at(i - 1).food : at(i - 1).population),
          a.X(static_cast<double>(at(i).tick)), a.Y(food ? at(i).food : at(i).population), colour);
@@ -132,6 +188,7 @@ void TurnsOverTime() {
       below += s.turn[k];
     }
   }
+  OverlayTurns(a);
   for (int k = 0; k < 6; ++k) {
     Fill(kLeft + k * 118, kBottom + 18, kLeft + k * 118 + 7, kBottom + 25, p.turnColour[k]);
     Text(kLeft + k * 118 + 10, kBottom + 18, p.turnName[k], p.axis);

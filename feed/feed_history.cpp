@@ -252,3 +252,54 @@ std::int64_t FoodPixels() {
 }
 
 }  // namespace feed
+
+// The histories of the branches the world is not on, one slot a branch: what
+// the recent stretch and the whole run held when the world left it, and where
+// its sampling goes on, so that a tick sampled once is not sampled twice.
+namespace {
+
+struct KeptHistory {
+  FeedRecent recent;
+  FeedRun run;
+  std::int64_t nextSampleTick = 0;
+};
+KeptHistory kept[kMostBranches];
+int overlaySlot = -1;  // the slot the overlay shows; -1: none
+
+void CopyOverlay() {
+  FeedOverlay& o = feed::state.overlay;
+  if (overlaySlot < 0) {
+    o.recent.first = o.recent.count = 0;
+    o.run.count = 0;
+  } else {
+    o.recent = kept[overlaySlot].recent;
+    o.run = kept[overlaySlot].run;
+  }
+  ++o.serial;
+}
+
+}  // namespace
+
+void FeedKeepHistory(int slot) {
+  kept[slot] = {feed::state.recent, feed::state.run, nextSampleTick};
+  if (slot == overlaySlot) CopyOverlay();
+}
+
+void FeedTakeHistory(int slot) {
+  feed::state.recent = kept[slot].recent;
+  feed::state.run = kept[slot].run;
+  nextSampleTick = kept[slot].nextSampleTick;
+  feed::ScheduleNextEvent();
+}
+
+void FeedShowOverlay(int slot, std::int32_t id) {
+  overlaySlot = id == 0 ? -1 : slot;
+  feed::state.overlay.branch = overlaySlot < 0 ? 0 : id;
+  CopyOverlay();
+}
+
+namespace feed {
+
+void ClearOverlay() { FeedShowOverlay(-1, 0); }
+
+}  // namespace feed

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "feed/feed_run.h"
@@ -31,6 +32,13 @@ void CutHistoryAfter(std::int64_t tick);
 std::int64_t NextSampleTick();
 // Pixels of page 0 in the food colour, counted over the whole page.
 std::int64_t FoodPixels();
+
+// The overlay shows none.
+void ClearOverlay();
+
+// feed_answers.cpp: the New world form's answers checked by the parameter
+// table, into world; false with one line naming the first one out of range.
+bool CheckAnswers(const FeedAnswers& answers, WorldParameters& world, std::string& message);
 
 // followed_bug.cpp: the inspected bug followed from tick to tick.
 void FollowInspected();

@@ -28,8 +28,9 @@ using feed::state;
 
 std::int64_t tick = 0;
 
-// What frontends asked, until the run driver takes it.
+// What frontends asked, until the run driver takes it; whether anything was.
 FeedRequests asked;
+bool anyAsked = false;
 
 // Ticks per second over about the last second of play; a jump along the
 // timeline is no play, so it moves the base with it.
@@ -164,11 +165,13 @@ void FeedPace(std::int32_t ticksPerSecond) {
 }
 
 void FeedGoToTick(std::int64_t to) {
+  anyAsked = true;
   asked.goTo = true;
   asked.goToTick = to;
 }
 
 void FeedChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std::int16_t rate) {
+  anyAsked = true;
   asked.change = true;
   asked.standard = standard;
   asked.multiplier = multiplier;
@@ -176,12 +179,49 @@ void FeedChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std
 }
 
 void FeedNewWorld(bool sameSeed) {
+  anyAsked = true;
   asked.newWorld = true;
   asked.sameSeed = sameSeed;
 }
 
-void FeedSaveWorld() { asked.save = true; }
-void FeedExportCsv() { asked.exportCsv = true; }
+void FeedRunToTick(std::int64_t to) {
+  anyAsked = true;
+  asked.runTo = true;
+  asked.runToTick = to;
+}
+
+void FeedSwitchBranch(std::int32_t id) {
+  anyAsked = true;
+  asked.switchBranch = true;
+  asked.branch = id;
+}
+
+void FeedUndo() { asked.undo = anyAsked = true; }
+
+void FeedOverlayBranch(std::int32_t id) {
+  anyAsked = true;
+  asked.overlay = true;
+  asked.overlayBranch = id;
+}
+
+void FeedAnswerEnd(bool end) {
+  anyAsked = true;
+  asked.endAnswered = true;
+  asked.end = end;
+}
+
+void FeedAskQuestions() { asked.questions = anyAsked = true; }
+
+bool FeedNewWorldWith(const FeedAnswers& answers, std::string& message) {
+  WorldParameters world{};
+  if (!feed::CheckAnswers(answers, world, message)) return false;
+  asked.newWorldWith = anyAsked = true;
+  asked.answers = world;
+  return true;
+}
+
+void FeedSaveWorld() { asked.save = anyAsked = true; }
+void FeedExportCsv() { asked.exportCsv = anyAsked = true; }
 void FeedSay(std::string_view text, bool failed) { feed::Say(text, failed); }
 
 void StartPanelFeed(const SnapshotRun& run) {
@@ -193,11 +233,16 @@ void StartPanelFeed(const SnapshotRun& run) {
   state.readout.ticksPerSecondKnown = false;
   state.controls.paused = false;
   state.controls.stepsAsked = 0;
+  state.controls.runningTo = 0;
+  state.controls.askingToEnd = state.controls.ended = state.controls.diedOut = false;
   state.inspected = {};
   state.timeline = {};
+  state.branches = {};
+  feed::ClearOverlay();
   state.timeline.firstTick = state.timeline.frontierTick = state.timeline.tick = tick;
   ++state.readout.worldSerial;
   asked = {};
+  anyAsked = false;
   feed::StartFoodCount();
   feed::ClearHistory(tick);
   FeedSample first;
@@ -233,6 +278,19 @@ void FeedBranchAt(std::int64_t at) {
   feed::ScheduleNextEvent();
 }
 
+void PublishBranches(const FeedBranches& branches) { state.branches = branches; }
+
+void FeedRunningTo(std::int64_t to) { state.controls.runningTo = to; }
+
+void FeedAskingToEnd(bool asking) { state.controls.askingToEnd = asking; }
+
+void FeedWorldEnded(bool ended, bool diedOut) {
+  state.controls.ended = ended;
+  state.controls.diedOut = ended && diedOut;
+}
+
+std::int64_t NextFeedEventTick() { return feed::nextEventTick; }
+
 void PublishTimeline(const FeedTimeline& timeline) {
   state.timeline = timeline;
   state.timeline.tick = tick;
@@ -248,8 +306,11 @@ bool WorldHeld() {
 FeedRequests TakeFeedRequests() {
   const FeedRequests taken = asked;
   asked = {};
+  anyAsked = false;
   return taken;
 }
+
+bool FeedRequestsWaiting() { return anyAsked; }
 
 void FeedStatisticsShown(bool shown) { state.readout.statisticsShown = shown; }
 

@@ -124,6 +124,60 @@ struct FeedControls {
   bool paused = false;
   std::int32_t stepsAsked = 0;
   std::int32_t ticksPerSecondCap = 0;  // 0: as fast as the machine allows
+  std::int64_t runningTo = 0;  // a run to this tick is under way (no frame drawn on the way); 0: none
+  bool askingToEnd = false;    // the desktop asks before Esc drops live changes or branches not saved:
+                               // Esc again or Enter ends, another key (or Go on) goes on
+  bool ended = false;          // the page's world has ended and stays on the page, held, until a new one
+  bool diedOut = false;        // ...and it ended because every bug died with a restart asked for
+};
+
+// The branches of the run: the world's own run, and those that live changes
+// at earlier ticks started beside what lay after those ticks, which they keep.
+constexpr int kMostBranches = 8;
+struct FeedBranch {
+  std::int32_t id = 0;            // its number, 1 for the world's own run; never given twice
+  std::int32_t parent = 0;        // the branch it left (0 for the world's own run)
+  std::int64_t fromTick = 0;      // the tick it left its parent at (the first tick, for the first)
+  std::int64_t frontierTick = 0;  // the furthest tick it has reached
+  std::int64_t standsAt = 0;      // where the world stands on it, or stood when it was left
+  std::int16_t standard = 0, multiplier = 0, rate = 0;  // in force from the tick after fromTick
+  std::int32_t changeCount = 0;   // its live changes, those it took from its parent included
+  bool unsaved = false;           // changed since it was last kept in a world file
+};
+struct FeedBranches {
+  FeedBranch branches[kMostBranches];  // the oldest first
+  int count = 0;
+  std::int32_t current = 0;    // the branch the world is on
+  std::int32_t overlay = 0;    // the branch the charts draw beside it (FeedOverlay); 0: none
+  bool canUndo = false;        // the last change can be undone, back to the branch it left:
+  std::int32_t undoTo = 0;     // that branch (the same one when the change went on from its end)
+  std::int64_t undoTick = 0;   // and the tick of the change
+  std::int32_t dropsNext = 0;  // the branch a new one would drop to make room (0: none need go)
+  bool full = false;           // no room for a new branch and none can go: a change in the past is refused
+  bool unsaved = false;        // some branch holds live changes not kept in a file
+};
+
+// The history of the branch the charts overlay, on the same axes as the
+// world's own: its whole run and its recent stretch, as PanelFeed holds them.
+struct FeedOverlay {
+  std::int32_t branch = 0;   // its id; 0: none
+  std::uint32_t serial = 0;  // grows whenever what it holds changes
+  FeedRecent recent;
+  FeedRun run;
+};
+
+// The New world form's fields as the parameter table (core/parameters.h)
+// checks them: the dialog's six questions in its order, then the seed.
+constexpr int kFormFields = 7;
+struct FeedParameter {
+  const char* name;             // the question without its colon: "Initial number of bugs"
+  bool yesNo;                   // answered yes (1) or no (0)
+  std::int64_t lo, hi;          // the whole numbers accepted
+  const char* accepted;         // "a whole number 1..100", as messages say it
+};
+struct FeedParameters {
+  FeedParameter fields[kFormFields];
+  int count = 0;
 };
 
 // What the latest action said (a file written, or why not), for a few seconds.
@@ -142,7 +196,12 @@ struct PanelFeed {
   FeedTimeline timeline;
   FeedControls controls;
   FeedSaid said;
+  FeedBranches branches;
+  FeedOverlay overlay;
 };
+
+// The New world form's fields and their ranges, from the parameter table.
+const FeedParameters& FeedFormFields();
 
 // The feed as it stands. A frontend calls RefreshFeed before it draws, then
 // reads the records; the history and the timeline are kept as the world runs.
@@ -177,6 +236,33 @@ void FeedGoToTick(std::int64_t tick);
 void FeedChangeReplenishment(std::int16_t standard, std::int16_t multiplier, std::int16_t rate);
 // Asks: a new world with the answers in force, on the same seed or a new one.
 void FeedNewWorld(bool sameSeed);
+// The New world form's answers as typed: FeedFormFields() in its order (the
+// restart as 1 or 0; the new bugs are not read after a 1), and the seed last.
+struct FeedAnswers {
+  std::int64_t values[kFormFields] = {};
+};
+// Asks: a new world of these answers from tick 0, on the adapter in force;
+// checked first, each by the parameter table: false, and nothing asked, with
+// one line naming the first answer out of its range and what it accepts.
+bool FeedNewWorldWith(const FeedAnswers& answers, std::string& message);
+// The answers in force and the seed, as the form starts from them.
+FeedAnswers FeedAnswersInForce();
+// Asks: the world run on headless to tick (no frame drawn on the way, a key
+// stops it), exactly, then held there; a tick it has passed is gone back to.
+void FeedRunToTick(std::int64_t tick);
+// Asks: the world on another branch, where it stood on it, exactly; held. The
+// charts then overlay the branch it left.
+void FeedSwitchBranch(std::int32_t id);
+// Asks: the last live change undone: back to the branch it left, at its tick
+// (what came after it on its own branch is kept as a branch of its own).
+void FeedUndo();
+// Asks: the charts overlay that branch's history (0: none).
+void FeedOverlayBranch(std::int32_t id);
+// Asks, while the desktop asks before ending: end (true) or go on (false).
+void FeedAnswerEnd(bool end);
+// Asks, in the page, of a world that has died out: the questions again, as
+// the program asks them after an extinction with a restart.
+void FeedAskQuestions();
 // Asks: the world kept in a new world file named after the seed and the tick
 // (VANTREL_SAVE's name is the end's alone); never over a file already there.
 void FeedSaveWorld();

@@ -13,6 +13,7 @@ constexpr FeedPalette kPalette = {
     0x3a3a3a,
     0xffffff,
     0xffffff,
+    0xffd666,
     {
         "Every tick each bug keeps its heading or turns by 60, 120 or 180 degrees at random, each turn "
         "weighted by 2 to the power of one of its genes (g1 ahead, g4 back), and steps on.",

@@ -16,6 +16,7 @@ struct FeedPalette {
   std::uint32_t population, food;  // the population's and the food's charts
   std::uint32_t axis, grid, text;  // the charts' frames and marks, their grid lines, their titles
   std::uint32_t even;              // the line of one turn in six, where all genes are equal
+  std::uint32_t overlay;           // another branch's history, drawn over the charts
   const char* rules[kHelpRules];  // the world's rules, a few sentences
   const char* keys[kHelpKeys];    // the keys and the pointer on the picture
 };

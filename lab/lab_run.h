@@ -61,20 +61,19 @@ void RunLabTicks(SnapshotRun& run, long long ticks, OnTick onTick) {
 // look(t) as above for the last tick of the next one. For a run that reports
 // nothing along the way: a stop asked in a stretch comes after it, at most
 // kStretchTicks ticks later.
-constexpr long long kStretchTicks = 256;
 template <typename KeepGoing, typename Look>
 void RunLabStretches(SnapshotRun& run, long long ticks, KeepGoing keepGoing, Look look) {
   const long long last = static_cast<long long>(run.tick) + ticks;
   for (long long t = static_cast<long long>(run.tick); t < last;) {
     const long long lookedTo = std::max(t + 1, static_cast<long long>(look(t)));
-    const long long most = std::min({last, lookedTo, t + kStretchTicks}) - t;
+    const long long most = std::min({last, lookedTo, t + static_cast<long long>(kStretchTicks)}) - t;
     t += AdvanceRun(run, most);
     if (population == 0 || !lab_run::GoOn(keepGoing, t)) break;
   }
 }
 template <typename KeepGoing>
 void RunLabStretches(SnapshotRun& run, long long ticks, KeepGoing keepGoing) {
-  RunLabStretches(run, ticks, keepGoing, [](long long t) { return t + kStretchTicks; });
+  RunLabStretches(run, ticks, keepGoing, [](long long t) { return t + static_cast<long long>(kStretchTicks); });
 }
 
 // A new world's run of up to `ticks` ticks from tick 0; gives the run.

@@ -41,3 +41,9 @@ bool KeyPressed();
 // Run driver and the statistics page: one key code, waiting for it if need be.
 // Function and cursor keys give 0 and then their scan code.
 std::uint8_t ReadKey();
+// Run driver, after an Esc from ReadKey: whether it stands for an end asked
+// otherwise (the window closed, Ctrl-C), after which ReadKey gives Esc for ever.
+bool EndRequested();
+// Run driver, when it answers an end asked for by keeping the world (the page
+// keeps its last world): the keys are read as they are typed again.
+void ForgetEndRequest();

@@ -58,6 +58,13 @@ bool KeyPressed() {
   return keyboard::quit || keyboard::count > 0;
 }
 
+bool EndRequested() { return keyboard::QuitRequested(); }
+
+void ForgetEndRequest() {
+  keyboard::quit = false;
+  keyboard::interrupted = 0;
+}
+
 std::uint8_t ReadKey() {
   while (!keyboard::QuitRequested() && keyboard::count == 0) window::AwaitEvent();
   if (keyboard::interrupted) keyboard::quit = true;

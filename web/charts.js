@@ -6,6 +6,7 @@
 import { $, reader, setText, state, thousands } from './shared.js';
 import { pacing } from './feed.js';
 import { drawnMarks, markedLabels, markedRange, markedSplits, readMarks, readPalette } from './marks.js';
+import { joinRecent, joinRun, overlaySeries, overlaySerial, showOverlayLegend, stackedTurns } from './overlay.js';
 
 // The spread's fields (FeedGeneSpread) in the order the chart's series take them.
 const kSpreadFields = ['low', 'lowerQuartile', 'median', 'upperQuartile', 'high', 'mean'];
@@ -33,13 +34,15 @@ const chart = (options, series) => new uPlot(options, Array.from({ length: serie
 const bandChart = (name, title, colour) => chart({
   ...common(name, title, 100),
   series: [tickSeries, { label: 'lowest', stroke: colour, width: 1, points: { show: false } },
-           { label: 'highest', stroke: colour, width: 1, points: { show: false } }],
+           { label: 'highest', stroke: colour, width: 1, points: { show: false } },
+           ...overlaySeries(palette, ['other lowest', 'other highest'])],
   bands: [{ series: [2, 1], fill: colour + '99' }],
-}, 3);
+}, 5);
 
 const lineChart = (name, title, colour, label) => chart({
-  ...common(name, title, 100), series: [tickSeries, { label, stroke: colour, width: 1, points: { show: false } }],
-}, 2);
+  ...common(name, title, 100),
+  series: [tickSeries, { label, stroke: colour, width: 1, points: { show: false } }, ...overlaySeries(palette, ['other'])],
+}, 3);
 
 // The mean turns stacked from "ahead" up: each series is the sum up to its own, its legend its own share.
 function turnsChart() {
@@ -49,15 +52,23 @@ function turnsChart() {
     return (v - (below || 0)).toFixed(3);
   };
   const colours = palette.turnColour;
+  // The overlay's lines follow the world's seven series (the ticks, six turns, the even line).
+  const kFirstOther = 8;
+  const otherOwn = (u, v, si, i) => {
+    if (v == null || i == null) return '';
+    const below = si > kFirstOther ? u.data[si - 1][i] : 0;
+    return (v - (below || 0)).toFixed(3);
+  };
   return chart({
     ...common('turnsRun', 'Mean turns, whole run', 130),
     series: [tickSeries,
       ...palette.turnName.map((label, k) => ({ label, stroke: colours[k], width: 1, value: own, points: { show: false },
                                                fill: k === 0 ? colours[0] : undefined })),
       { label: 'even', stroke: palette.even + 'a0', width: 1, dash: [4, 3], points: { show: false },
-        value: (u, v) => (v == null ? '' : '1/6') }],
+        value: (u, v) => (v == null ? '' : '1/6') },
+      ...overlaySeries(palette, palette.turnName.slice(0, 5).map(name => `other ${name}`), { value: otherOwn })],
     bands: colours.slice(1).map((fill, k) => ({ series: [k + 2, k + 1], fill })),
-  }, 8);
+  }, 13);
 }
 
 // Each gene's spread now: whiskers to the extremes, a box between the quartiles, the median across it.
@@ -122,11 +133,12 @@ function showHistory(recent, run) {
   const sample = path => records.column('recent', 'samples', path, recent.first, recent.count);
   const bucket = path => records.column('run', 'buckets', path, 0, run.count);
   const recentTicks = sample('tick');
-  charts.populationRecent.setData([recentTicks, sample('population')]);
-  charts.foodRecent.setData([recentTicks, sample('food')]);
+  charts.populationRecent.setData(joinRecent([recentTicks, sample('population')], s => s.population));
+  charts.foodRecent.setData(joinRecent([recentTicks, sample('food')], s => s.food));
   const ticks = Array.from({ length: run.count }, (_, i) => run.fromTick + i * run.width);
-  charts.populationRun.setData([ticks, bucket('populationLow'), bucket('populationHigh')]);
-  charts.foodRun.setData([ticks, bucket('foodLow'), bucket('foodHigh')]);
+  charts.populationRun.setData(joinRun([ticks, bucket('populationLow'), bucket('populationHigh')], 2,
+                                       b => [b.populationLow, b.populationHigh]));
+  charts.foodRun.setData(joinRun([ticks, bucket('foodLow'), bucket('foodHigh')], 2, b => [b.foodLow, b.foodHigh]));
   const alive = bucket('first.alive'), turns = bucket('first.turn');
   const stacked = [ticks];
   for (let k = 0; k < 6; ++k) {
@@ -138,7 +150,9 @@ function showHistory(recent, run) {
     }));
   }
   stacked.push(alive.map(a => (a ? 1 / 6 : null)));
-  charts.turnsRun.setData(stacked);
+  charts.turnsRun.setData(joinRun(stacked, 5, stackedTurns));
+  const firstOverlay = { populationRun: 3, populationRecent: 2, foodRun: 3, foodRecent: 2, turnsRun: 8 };
+  for (const [name, first] of Object.entries(firstOverlay)) showOverlayLegend(charts[name], first);
 }
 
 // The genes' spread now, and the legend of the turns: each turn's colour and its mean now.
@@ -167,7 +181,7 @@ export function showCharts(feed, now, force) {
   const r = feed.readout;
   if (!charts) makeCharts();
   const recent = reader().read('recent', ['samples']), run = reader().read('run', ['buckets']);
-  const key = [recent.first, recent.count, run.count, run.width, r.worldSerial, r.tick].join();
+  const key = [recent.first, recent.count, run.count, run.width, r.worldSerial, r.tick, overlaySerial()].join();
   if (key === chartKey || (!force && now - lastChartMs < kChartEveryMs[pacing(feed)])) return;
   chartKey = key;
   lastChartMs = now;

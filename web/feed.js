@@ -3,7 +3,7 @@
 // ticks, in the browser's turns.
 import { module, reader } from './shared.js';
 
-let feed = null;  // {readout, controls, timeline, inspected, said}, or null before the first read of a screen
+let feed = null;  // {readout, controls, timeline, inspected, said, branches}, or null before the first read of a screen
 
 export const latestFeed = () => feed;
 export function forgetFeed() { feed = null; }
@@ -18,6 +18,7 @@ export function readFeed() {
     controls: records.read('controls'),
     timeline: records.read('timeline'),
     inspected: records.read('inspected'),
+    branches: records.read('branches'),
     said,
   };
   return feed;

@@ -121,8 +121,56 @@ constexpr layout::Field kControlsFields[] = {
     VANTREL_FIELD(FeedControls, paused),
     VANTREL_FIELD(FeedControls, stepsAsked),
     VANTREL_FIELD(FeedControls, ticksPerSecondCap),
+    VANTREL_FIELD(FeedControls, runningTo),
+    VANTREL_FIELD(FeedControls, askingToEnd),
+    VANTREL_FIELD(FeedControls, ended),
+    VANTREL_FIELD(FeedControls, diedOut),
 };
 VANTREL_RECORD(FeedControls, kControlsFields);
+
+constexpr layout::Field kBranchFields[] = {
+    VANTREL_FIELD(FeedBranch, id),           VANTREL_FIELD(FeedBranch, parent),
+    VANTREL_FIELD(FeedBranch, fromTick),     VANTREL_FIELD(FeedBranch, frontierTick),
+    VANTREL_FIELD(FeedBranch, standsAt),     VANTREL_FIELD(FeedBranch, standard),
+    VANTREL_FIELD(FeedBranch, multiplier),   VANTREL_FIELD(FeedBranch, rate),
+    VANTREL_FIELD(FeedBranch, changeCount),  VANTREL_FIELD(FeedBranch, unsaved),
+};
+VANTREL_RECORD(FeedBranch, kBranchFields);
+
+constexpr layout::Field kBranchesFields[] = {
+    VANTREL_COUNTED_FIELD(FeedBranches, branches, count),
+    VANTREL_FIELD(FeedBranches, count),
+    VANTREL_FIELD(FeedBranches, current),
+    VANTREL_FIELD(FeedBranches, overlay),
+    VANTREL_FIELD(FeedBranches, canUndo),
+    VANTREL_FIELD(FeedBranches, undoTo),
+    VANTREL_FIELD(FeedBranches, undoTick),
+    VANTREL_FIELD(FeedBranches, dropsNext),
+    VANTREL_FIELD(FeedBranches, full),
+    VANTREL_FIELD(FeedBranches, unsaved),
+};
+VANTREL_RECORD(FeedBranches, kBranchesFields);
+
+// The overlaid branch's history, read as the world's own (recent, run).
+constexpr layout::Field kOverlayFields[] = {
+    VANTREL_FIELD(FeedOverlay, branch),
+    VANTREL_FIELD(FeedOverlay, serial),
+    VANTREL_FIELD(FeedOverlay, recent),
+    VANTREL_FIELD(FeedOverlay, run),
+};
+VANTREL_RECORD(FeedOverlay, kOverlayFields);
+
+constexpr layout::Field kParameterFields[] = {
+    VANTREL_FIELD(FeedParameter, name), VANTREL_FIELD(FeedParameter, yesNo), VANTREL_FIELD(FeedParameter, lo),
+    VANTREL_FIELD(FeedParameter, hi),   VANTREL_FIELD(FeedParameter, accepted),
+};
+VANTREL_RECORD(FeedParameter, kParameterFields);
+
+constexpr layout::Field kParametersFields[] = {
+    VANTREL_COUNTED_FIELD(FeedParameters, fields, count),
+    VANTREL_FIELD(FeedParameters, count),
+};
+VANTREL_RECORD(FeedParameters, kParametersFields);
 
 constexpr layout::Field kSaidFields[] = {
     VANTREL_FIELD(FeedSaid, text),
@@ -164,8 +212,8 @@ constexpr layout::Field kPaletteFields[] = {
     VANTREL_FIELD(FeedPalette, geneName),   VANTREL_FIELD(FeedPalette, population),
     VANTREL_FIELD(FeedPalette, food),       VANTREL_FIELD(FeedPalette, axis),
     VANTREL_FIELD(FeedPalette, grid),       VANTREL_FIELD(FeedPalette, text),
-    VANTREL_FIELD(FeedPalette, even),       VANTREL_FIELD(FeedPalette, rules),
-    VANTREL_FIELD(FeedPalette, keys),
+    VANTREL_FIELD(FeedPalette, even),       VANTREL_FIELD(FeedPalette, overlay),
+    VANTREL_FIELD(FeedPalette, rules),      VANTREL_FIELD(FeedPalette, keys),
 };
 VANTREL_RECORD(FeedPalette, kPaletteFields);
 
@@ -198,6 +246,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const Published* WebFeedLayout() {
       RootOf("inspected", f.inspected), RootOf("timeline", f.timeline), RootOf("controls", f.controls),
       RootOf("said", f.said),         RootOf("constants", kPageConstants),
       RootOf("axes", ChartMarks()),   RootOf("palette", Palette()),
+      RootOf("branches", f.branches), RootOf("overlay", f.overlay), RootOf("parameters", FeedFormFields()),
   };
   static const Published published{static_cast<std::uint32_t>(std::size(roots)), roots};
   return &published;

@@ -39,7 +39,8 @@ function colours(palette) {
   adapter.append(swatch(hex(r.foodColour), 'bacteria'), ' ',
                  swatch(hex(r.bugColour), r.foodColour === r.bugColour ? 'bugs (the same colour)' : 'bugs'));
   const charts = document.createElement('p');
-  charts.append('In the charts: ', swatch(palette.population, 'population'), ' ', swatch(palette.food, 'food'));
+  charts.append('In the charts: ', swatch(palette.population, 'population'), ' ', swatch(palette.food, 'food'), ' ',
+                swatch(palette.overlay, 'overlay (another branch)'));
   const turns = document.createElement('p');
   turns.className = 'turns';
   palette.turnName.forEach((name, k) => turns.append(swatch(palette.turnColour[k], name)));

@@ -93,9 +93,10 @@ function yieldToBrowser(live) {
 }
 
 // The headless run to a link's moment is over: the world is shown there, held.
-function runUpDone(tick) {
+function runUpDone(session, tick) {
   const { to } = state.runUp;
   state.runUp = null;
+  state.moment = { ticks: tick, seconds: (performance.now() - session.started) / 1000 };
   body.classList.remove('running');
   fitScreen();  // it had no room while hidden
   // Only a world that restarts stops short, and the dialog then asks for the next.
@@ -116,7 +117,7 @@ function runHooks(session, live) {
       }
       return yieldToBrowser(live);
     },
-    runUpDone(tick) { if (live() && state.runUp) runUpDone(tick); },
+    runUpDone(tick) { if (live() && state.runUp) runUpDone(session, tick); },
     // Until a key arrives or the time is up.
     waitEvent: milliseconds => (live() ? waitEvent(milliseconds, live) : never()),
   };

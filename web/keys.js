@@ -52,8 +52,10 @@ export function pressKey(usage, character) {
 
 document.addEventListener('keydown', event => {
   const program = current.program;
-  // The Enter of the dialog's last answer must not reach the world it starts.
+  // The Enter of the dialog's last answer must not reach the world it starts,
+  // nor what is typed into the panel's fields (the New world form, the tick to run to).
   if (state.phase !== 'graphics' || state.runUp || !program || event.target === consoleElement) return;
+  if (event.target.matches?.('input:not([type=range]), select, textarea')) return;
   const usage = kUsages[event.code] || 0;
   const character = event.key.length === 1 ? event.key.charCodeAt(0) : 0;
   const handled = program.module._WebKeyDown(usage, character, event.shiftKey, event.ctrlKey,

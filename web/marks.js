@@ -11,7 +11,8 @@ const css = rgb => '#' + rgb.toString(16).padStart(6, '0');
 export function readPalette() {
   const p = reader().read('palette');
   return { ...p, turnColour: p.turnColour.map(css), population: css(p.population), food: css(p.food),
-           axis: css(p.axis), grid: css(p.grid), text: css(p.text), even: css(p.even) };
+           axis: css(p.axis), grid: css(p.grid), text: css(p.text), even: css(p.even),
+           overlay: css(p.overlay) };
 }
 
 // The axes worked out afresh from the feed as it stands (after readFeed).
@@ -34,10 +35,13 @@ export const markedLabels = (chart, which) => (u, splits) => {
   return splits.map(at => marks.find(m => m.at === at)?.label ?? '');
 };
 
-// What a test reads: the marks of one axis by the program's rule, and what each
-// chart drew ({name: {x: [labels], y: [labels], xRange, yRange}}), as uPlot last laid them out.
+// What a test reads: the marks of one axis by the program's rule, every
+// chart's axes as the charts were last given them (those the desktop draws),
+// and what each chart drew ({name: {x: [labels], y: [labels], xRange,
+// yRange}}), as uPlot last laid them out.
 state.markAxis = (least, greatest, most, whole, room = 0) =>
   reader().at('AxisMarks', module()._WebMarkAxis(least, greatest, most, whole ? 1 : 0, room));
+state.chartAxes = () => axes;
 export function drawnMarks(charts) {
   const drawn = {};
   for (const [name, u] of Object.entries(charts)) {

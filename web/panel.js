@@ -8,6 +8,8 @@ import { fitPicture, screen, unzoom, zoomBy } from './picture.js';
 import { forgetHover, onPicked } from './pointer.js';
 import { pace, setUpSpeed, showPace, showReadouts } from './readouts.js';
 import { forgetEdit, setUpSteer, setUpTimeline, showSteer, showTimeline } from './timeline.js';
+import { forgetBranches, setUpBranches, showBranches } from './branches.js';
+import { forgetWorldForm, setUpWorldForm, showEnded, showWorldForm } from './world_form.js';
 import { forgetInspected, hideTip, setUpInspector, showInspected, showTip } from './inspector.js';
 import { chartData, forgetCharts, showCharts } from './charts.js';
 import { showSaid } from './messages.js';
@@ -39,9 +41,12 @@ export function refresh(force = false) {
   showPace(feed);
   showTimeline(feed);
   showSaid();
+  showEnded(feed);
   if (!stale) {
     showReadouts(feed);
     showSteer(feed);
+    showBranches(feed);
+    showWorldForm(feed);
     showInspected(feed);
     showCharts(feed, now, force);
     showTip();
@@ -73,6 +78,8 @@ button('zoom-out', () => zoomBy(-1, screen.width / 2, screen.height / 2));
 setUpSpeed(focus);
 setUpTimeline(focus);
 setUpSteer(focus);
+setUpBranches(focus);
+setUpWorldForm(focus);
 setUpInspector(() => { refresh(true); focus(); });
 onPicked(() => refresh(true));
 
@@ -84,6 +91,8 @@ export function panelOpened() {
   forgetCharts();
   forgetInspected();
   forgetEdit();
+  forgetBranches();
+  forgetWorldForm();
   unzoom();
   forgetHover();
   hideTip();

@@ -62,7 +62,7 @@ export function adopt(session) {
   resetYield();
   resetConsole();
   current.screenOpen = false;
-  Object.assign(state, { exitCode: null, frames: 0, lab: null, runUp: null, held: false, world: null });
+  Object.assign(state, { exitCode: null, frames: 0, lab: null, runUp: null, moment: null, held: false, world: null });
   delete statusLine.dataset.error;
   $('report').hidden = true;
   body.className = { lab: 'lab', dialog: 'text', answers: 'starting', file: 'starting' }[session.kind];

@@ -17,6 +17,7 @@ export const state = window.vantrel = {
   rate: 0,
   lab: null,          // {dump, ticks, seconds} after a lab run
   runUp: null,        // {to, at} while a link's moment is run to headless
+  moment: null,       // {ticks, seconds} the run to a link's moment took, once it is there
   held: false,        // the world is paused
   world: null,        // the world on the canvas: {from: 'address', 'dialog' or 'file'}
   nativeFrame: null,  // () => PNG data URL of the last frame at the mode's own size

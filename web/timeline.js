@@ -1,8 +1,10 @@
 // The panel's timeline and live changes: the slider goes back to any tick
 // when let go and the jumps at once (the world restored from a snapshot and
-// run on exactly, then held); the replenishment changed from the next tick.
+// run on exactly, then held), and a run to a tick goes on headless; the
+// replenishment changed from the next tick.
 import { $, module, setText, thousands, worldShown } from './shared.js';
 import { latestFeed } from './feed.js';
+import { showChangeHeading } from './branches.js';
 
 const timeline = $('t-slider');
 let timelineDragging = false;
@@ -21,6 +23,12 @@ export function setUpTimeline(focus) {
     if (worldShown() && feed && Number(timeline.value) !== feed.timeline.tick) module()._WebGoToTick(Number(timeline.value));
     focus();
   });
+  $('run-to').addEventListener('submit', event => {
+    event.preventDefault();
+    const to = Number($('run-to-tick').value);
+    if (worldShown() && $('run-to-tick').checkValidity() && $('run-to-tick').value !== '') module()._WebRunToTick(to);
+    focus();
+  });
   for (const jump of document.querySelectorAll('#timeline .jumps button')) {
     jump.addEventListener('click', () => {
       const feed = latestFeed();
@@ -36,6 +44,12 @@ export function showTimeline(feed) {
   setText($('t-range'), `Timeline ${thousands(t.firstTick)}..${thousands(t.frontierTick)}`);
   timeline.title = `Back to any tick: restored from a snapshot (${t.snapshots} kept, every ` +
     `${thousands(t.snapshotEvery)} ticks) and run on exactly; then held`;
+  const running = feed.controls.runningTo;
+  setText($('running-to'), running > 0 ? `running to tick ${thousands(running)}…` : '');
+  const target = $('run-to-tick');
+  // Ahead of the world, until a tick is typed.
+  if (document.activeElement !== target && (target.value === '' || Number(target.value) <= t.tick) && !target.dataset.typed)
+    target.value = String((Math.floor(t.tick / 100000) + 1) * 100000);
   if (timelineDragging) return;
   timeline.min = t.firstTick;
   timeline.max = t.frontierTick;
@@ -66,7 +80,15 @@ export function setUpSteer(focus) {
     edit.editing = false;
     focus();
   });
-  $('undo').addEventListener('click', () => { edit.editing = false; showSteer(latestFeed()); focus(); });
+  $('run-to-tick').addEventListener('input', () => { $('run-to-tick').dataset.typed = '1'; });
+  // Undo: the steps not applied yet, or else the last change, back to the branch it left.
+  $('undo').addEventListener('click', () => {
+    const feed = latestFeed();
+    if (edit.editing) edit.editing = false;
+    else if (worldShown() && feed && feed.branches.canUndo) module()._WebUndo();
+    showSteer(latestFeed());
+    focus();
+  });
 }
 
 // A new screen: no change is being made.
@@ -79,4 +101,5 @@ export function showSteer(feed) {
   for (const stepper of document.querySelectorAll('#steer .stepper'))
     setText(stepper.querySelector('output'), String(edit[stepper.dataset.name]));
   $('apply').disabled = edit.standard === r.standard && edit.multiplier === r.multiplier && edit.rate === r.rate;
+  showChangeHeading(feed, edit.editing);
 }

@@ -4,12 +4,15 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "control/advance_run.h"
 #include "control/run_driver.h"
+#include "control/timeline.h"
 #include "control/world.h"
 #include "core/globals.h"
 #include "feed/free_name.h"
@@ -59,14 +62,44 @@ int RunLab(LabOptions& options) {
   return 0;
 }
 
-// The world of the address's answers, run on to its tick when it names one,
-// and then the program as after the dialog.
+// The run to a link's moment: a turn for the browser, and the page the tick
+// reached, whenever kBrowserTurnMs have passed; each stretch of ticks between
+// them holds some milliseconds of them, however long a tick takes.
+struct MomentLook {
+  double lastTurn = 0, lastLook = 0, ticksPerMs = 1;
+  std::int64_t lastTick = 0;
+};
+MomentLook moment;
+
+std::int64_t LookOnTheWay(std::int64_t tick) {
+  const double now = emscripten_get_now();
+  if (now > moment.lastLook && tick > moment.lastTick)
+    moment.ticksPerMs = static_cast<double>(tick - moment.lastTick) / (now - moment.lastLook);
+  moment.lastLook = now;
+  moment.lastTick = tick;
+  if (now - moment.lastTurn >= kBrowserTurnMs) {
+    PageProgress(static_cast<double>(tick));
+    moment.lastTurn = moment.lastLook = emscripten_get_now();
+  }
+  constexpr double kStretchMs = 8;
+  return std::clamp<std::int64_t>(static_cast<std::int64_t>(moment.ticksPerMs * kStretchMs), 1, kStretchTicks);
+}
+
+// The world of the address's answers, run on to its tick when it names one
+// with its history and its timeline kept on the way, as if it had been
+// watched; and then the program as after the dialog.
 int RunFromAnswers(const WebStart& start) {
   SetWindowCaption("VANTREL - seed " + std::to_string(start.world.seed));
   if (!StartWorld(start.world)) return Fail("vantrel", "cannot start graphics mode: " + GraphErrorText(), 1);
   SnapshotRun run{start.world.bugs};
+  // A pause the page asked for before the world was made holds.
+  const bool held = Feed().controls.paused;
+  StartTimeline(run);
+  FeedPause(held);
   if (start.tick > 0) {
-    RunHeadless(run, start.tick);
+    moment = {};
+    moment.lastTurn = moment.lastLook = emscripten_get_now();
+    RunAhead(run, start.tick, LookOnTheWay);
     // The window saw none of those ticks: the page shown anew is drawn as they left it.
     SetVisualPage(0);
     PageRunUpDone(static_cast<double>(run.tick));
@@ -86,6 +119,8 @@ int main(int argc, char** argv) {
   int code = 0;
   // A return from main would lose its code once the program has waited for the browser.
   if (!ReadWebStart(argc, argv, start, message, code)) std::exit(Fail("vantrel", message, code));
+  // The page's world stays on it when it ends, to be saved, linked or followed by a new one.
+  KeepEndedWorlds(true);
   switch (start.kind) {
     case WebStart::Kind::kLab: std::exit(RunLab(start.lab));
     case WebStart::Kind::kAnswers: std::exit(RunFromAnswers(start));

@@ -24,6 +24,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE void WebChangeReplenishment(int standard, int mu
                           static_cast<std::int16_t>(rate));
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void WebNewWorld(int sameSeed) { FeedNewWorld(sameSeed != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void WebRunToTick(double tick) { FeedRunToTick(static_cast<std::int64_t>(tick)); }
+extern "C" EMSCRIPTEN_KEEPALIVE void WebSwitchBranch(int id) { FeedSwitchBranch(id); }
+extern "C" EMSCRIPTEN_KEEPALIVE void WebUndo() { FeedUndo(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void WebOverlayBranch(int id) { FeedOverlayBranch(id); }
+extern "C" EMSCRIPTEN_KEEPALIVE void WebAskQuestions() { FeedAskQuestions(); }
+
+// The New world form's answers as typed, in the order of the fields the feed
+// publishes (FeedFormFields): "" when the world is asked for, else the one
+// line that refuses the first answer out of its range.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebNewWorldWith(double bugs, double standard, double multiplier,
+                                                            double rate, double restart, double newCount, double seed) {
+  static std::string said;
+  const double typed[kFormFields] = {bugs, standard, multiplier, rate, restart, newCount, seed};
+  FeedAnswers answers;
+  for (int k = 0; k < kFormFields; ++k) {
+    // A number the page could not read as a whole one is out of every range.
+    const bool whole = typed[k] == typed[k] && typed[k] >= -1e15 && typed[k] <= 1e15 &&
+                       static_cast<double>(static_cast<std::int64_t>(typed[k])) == typed[k];
+    answers.values[k] = whole ? static_cast<std::int64_t>(typed[k]) : -1;
+  }
+  said.clear();
+  FeedNewWorldWith(answers, said);
+  return said.c_str();
+}
 
 // A click on the picture at emulated pixel (x, y): that bug inspected, or none.
 extern "C" EMSCRIPTEN_KEEPALIVE int WebInspectAt(int x, int y) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "control/run_driver.h"
+#include "control/timeline.h"
 #include "core/globals.h"
 #include "feed/feed_run.h"
 #include "feed/panel_feed.h"
@@ -175,7 +176,9 @@ TEST(RunDriver, AWorldTheCallerStartedGoesOnFromItsTickAsTheStraightRun) {
   SetPollObserver([] { dumpAtPoll = DumpNow(); });
   QueueKey(27);
   ConsoleScript none("");
-  EXPECT_EQ(RunProgramFrom({world.bugs, run.tick, 0}), 0);
+  const SnapshotRun at{world.bugs, run.tick, 0};
+  StartTimeline(at);
+  EXPECT_EQ(RunProgramFrom(at), 0);
   SetPollObserver(nullptr);
   EXPECT_EQ(dumpAtPoll, straight);
 }
@@ -194,10 +197,13 @@ TEST(RunDriverDeathTest, AWorldThatDiedOutOnTheWayAsksTheDialog) {
         world.standard = world.multiplier = world.rate = 1;
         world.restart = true;
         if (!StartWorld(world)) std::exit(3);
-        const SnapshotRun run = RunLabTicks(5000, [](long long) {});
+        SnapshotRun run{world.bugs};
+        RunLabTicks(run, 5000, [](long long) {});
         if (population != 0) std::exit(4);
         QuitAfterPolls(100000);
-        RunProgramFrom({world.bugs, run.tick, run.firstExtinctionTick});
+        const SnapshotRun at = run;
+        StartTimeline(at);
+        RunProgramFrom(at);
       },
       ::testing::ExitedWithCode(0), "VANTREL V1.0.*Initial number of bugs: ");
 }
@@ -236,3 +242,80 @@ TEST(RunDriverDeathTest, GraphicsThatCannotStartEndWithExitCodeOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the polls saw, for the tests of the end below.
+struct Seen {
+  long polls = 0;
+  bool asked = false, ended = false, heldWhileAsked = true;
+  long askedAtPoll = 0;
+};
+Seen seen;
+
+}  // namespace
+
+// Esc with a live change kept in no file asks first: another key goes on, Esc
+// again ends (and so does Enter). The change is made at the first poll.
+TEST(RunDriver, EscAsksFirstWhenTheWorldHoldsALiveChangeKeptInNoFile) {
+  const struct {
+    std::uint8_t answer;  // the key after the first Esc
+    long polls;           // polls to the end
+  } cases[] = {{'c', 5}, {'\r', 3}, {27, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    seen = {};
+    QueueKey('b');  // dropped: the CGA has no statistics page
+    QueueKey(27);
+    QueueKey(c.answer);
+    if (c.answer == 'c') {
+      QueueKey(27);
+      QueueKey(27);
+    }
+    SetPollObserver([] {
+      if (++seen.polls == 1) FeedChangeReplenishment(50, 10, 40);
+      if (Feed().controls.askingToEnd) {
+        seen.asked = true;
+        seen.heldWhileAsked = seen.heldWhileAsked && Feed().controls.paused;
+      }
+    });
+    const long before = PollCount();
+    EXPECT_EQ(RunWith(kCga, kAnswers), 0);
+    SetPollObserver(nullptr);
+    EXPECT_EQ(PollCount() - before, c.polls);
+    EXPECT_TRUE(seen.asked);
+    EXPECT_TRUE(seen.heldWhileAsked);
+  }
+}
+
+// A world with nothing a file would keep (its straight run) ends at the first Esc.
+TEST(RunDriver, EscEndsAtOnceAWorldThatIsItsSeedAndAnswers) {
+  QueueKey(27);
+  const long before = PollCount();
+  EXPECT_EQ(RunWith(kCga, kAnswers), 0);
+  EXPECT_EQ(PollCount() - before, 1);
+}
+
+// The page's way: Esc leaves the world, held, until something else is asked.
+TEST(RunDriver, ThePageKeepsItsWorldWhenEscEndsIt) {
+  seen = {};
+  KeepEndedWorlds(true);
+  QueueKey(27);
+  SetPollObserver([] {
+    ++seen.polls;
+    if (!Feed().controls.ended) return;
+    if (!seen.ended) seen.askedAtPoll = seen.polls;
+    seen.ended = true;
+    // Held there for some polls, then the desktop's way again, and Esc.
+    if (seen.polls == seen.askedAtPoll + 20) {
+      KeepEndedWorlds(false);
+      QueueKey(27);
+    }
+  });
+  EXPECT_EQ(RunWith(kCga, kAnswers), 0);
+  SetPollObserver(nullptr);
+  KeepEndedWorlds(false);
+  EXPECT_TRUE(seen.ended);
+  EXPECT_EQ(seen.askedAtPoll, 2) << "ended by the first poll's Esc, seen at the next";
+  EXPECT_EQ(seen.polls, seen.askedAtPoll + 20);
+}

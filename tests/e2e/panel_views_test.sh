@@ -38,8 +38,16 @@ lines_of held >"$E2E_ART/held.txt"
 tick=$(sed -n 's/^Tick  *\([0-9,]*\)$/\1/p' "$E2E_ART/held.txt" | tr -d ,)
 [ -n "$tick" ] || e2e_fail "no tick in the readouts: $(paste -s -d'|' "$E2E_ART/held.txt")"
 e2e_log "held at tick $tick"
-mark_rows <"$E2E_ART/held.txt" >"$E2E_ART/marks.txt"
-[ "$(wc -l <"$E2E_ART/marks.txt")" -ge 2 ] || e2e_fail "no rows of tick marks under the charts: $(paste -s -d'|' "$E2E_ART/held.txt")"
+# The charts, below the branches, the run to a tick and the New world form: the panel scrolled to them.
+read -r px py < <(e2e_panel_coords timeline-middle)
+e2e_x xdotool mousemove "$px" "$py"
+for _ in 1 2 3; do e2e_x xdotool click 5; sleep 0.05; done
+sleep 0.5
+e2e_shot charts
+lines_of charts >"$E2E_ART/charts.txt"
+for _ in 1 2 3; do e2e_x xdotool click 4; sleep 0.05; done
+mark_rows <"$E2E_ART/charts.txt" >"$E2E_ART/marks.txt"
+[ "$(wc -l <"$E2E_ART/marks.txt")" -ge 2 ] || e2e_fail "no rows of tick marks under the charts: $(paste -s -d'|' "$E2E_ART/charts.txt")"
 while read -r -a marks; do
   [ "$(printf '%s\n' "${marks[@]}" | sort -u | wc -l)" -eq "${#marks[@]}" ] || e2e_fail "two marks alike: ${marks[*]}"
 done <"$E2E_ART/marks.txt"

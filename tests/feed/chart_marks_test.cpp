@@ -1,6 +1,7 @@
 // The charts' marks: round values, labels that tell every mark apart, axes
 // that end on a mark around the data, and every chart's axes as the feed's
-// history stands (the desktop panel, the page and the chart PNGs draw these).
+// history stands, the overlaid branch's taken in (the desktop panel, the page
+// and the chart PNGs draw these).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "core/globals.h"
 #include "feed/feed_run.h"
 #include "feed/panel_feed.h"
+#include "tests/support/driven_world.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -189,6 +191,82 @@ TEST(ChartMarks, ARecentStretchPastTenMillionTicksReadsApart) {
   w.Ticks(2300);
   EXPECT_EQ(Labels(ChartMarks().populationRecent.ticks), (Texts{"13980k", "13981k", "13982k", "13983k"}));
   EXPECT_EQ(Labels(ChartMarks().foodRecent.ticks), Labels(ChartMarks().populationRecent.ticks));
+}
+
+// Inside an axis, give or take nothing: low <= v <= high.
+void ExpectInside(double v, const AxisMarks& axis, const char* what) {
+  EXPECT_GE(v, axis.low) << what;
+  EXPECT_LE(v, axis.high) << what;
+}
+
+// The world's whole run and recent stretch, or the overlaid branch's, inside every chart's axes.
+void ExpectHistoryInside(const FeedRun& run, const FeedRecent& recent, double recentFrom, double recentTo,
+                         const FeedChartAxes& a, const char* what) {
+  for (int i = 0; i < run.count; ++i) {
+    const FeedBucket& b = run.buckets[i];
+    ExpectInside(static_cast<double>(run.fromTick + i * run.width), a.populationRun.ticks, what);
+    ExpectInside(b.populationHigh, a.populationRun.values, what);
+    ExpectInside(b.foodLow, a.foodRun.values, what);
+    ExpectInside(b.foodHigh, a.foodRun.values, what);
+  }
+  for (int i = 0; i < recent.count; ++i) {
+    const FeedSample& s = recent.samples[(recent.first + i) % kRecentSize];
+    if (s.tick < recentFrom || s.tick > recentTo) continue;
+    ExpectInside(s.population, a.populationRecent.values, what);
+    ExpectInside(s.food, a.foodRecent.values, what);
+  }
+}
+
+// With the branch left overlaid, every chart's axes take in both branches:
+// the world back on its own run at tick 119,000, the overlay the branch that
+// left it at tick 117,000 with standard 100 and multiplier 49, which ran on
+// to tick 200,000 and grew some four times the food. Both panels draw these
+// axes (the desktop as they are, the page through the layout's "axes"), so
+// both draw the overlay inside the marks.
+TEST(ChartMarks, TheOverlaidBranchIsTakenIntoEveryChartsAxes) {
+  DrivenWorld w(Lively());
+  w.Ticks(120000);
+  FeedGoToTick(117000);
+  w.Answer();
+  FeedChangeReplenishment(100, 49, 100);
+  w.Answer();
+  FeedPause(false);
+  w.Ticks(83000);
+  FeedSwitchBranch(1);
+  w.Answer();
+  FeedPause(false);
+  w.Ticks(2000);
+  RefreshFeed();
+  MarkCharts();
+  const PanelFeed& f = Feed();
+  ASSERT_EQ(f.overlay.branch, 2);
+  const FeedChartAxes& a = ChartMarks();
+  const FeedRecent& recent = f.recent;
+  const auto recentFrom = static_cast<double>(recent.samples[recent.first].tick);
+  const auto recentTo = static_cast<double>(recent.samples[(recent.first + recent.count - 1) % kRecentSize].tick);
+  ExpectHistoryInside(f.run, f.recent, recentFrom, recentTo, a, "the world's own");
+  ExpectHistoryInside(f.overlay.run, f.overlay.recent, recentFrom, recentTo, a, "the overlay's");
+  for (const ChartAxes* chart : {&a.populationRun, &a.foodRun, &a.turnsRun}) {
+    EXPECT_EQ(chart->ticks.low, 0);
+    EXPECT_GE(chart->ticks.high, 200000) << "the overlay's whole run reaches tick 200,000";
+    EXPECT_EQ(Labels(chart->ticks), Labels(a.populationRun.ticks)) << "the whole run's charts stand alike";
+  }
+  // The recent stretch's ticks stay the world's own; the overlay's food
+  // among them, more than the world's own ever had there, is inside.
+  AxisMarks own;
+  MarkAxis(recentFrom, recentTo, kTickMarks, true, own, kTickRoom - LongestValueLabel());
+  EXPECT_EQ(Labels(a.populationRecent.ticks), Labels(own));
+  EXPECT_EQ(Labels(a.foodRecent.ticks), Labels(a.populationRecent.ticks));
+  const AxisMarks widenedFood = a.foodRecent.values;
+
+  // No overlay: the world's own history alone sets the axes again.
+  FeedOverlayBranch(0);
+  w.Answer();
+  RefreshFeed();
+  MarkCharts();
+  EXPECT_LT(ChartMarks().populationRun.ticks.high, 200000);
+  EXPECT_LT(ChartMarks().foodRecent.values.high, widenedFood.high);
+  ExpectHistoryInside(f.run, f.recent, recentFrom, recentTo, ChartMarks(), "the world's own, alone");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The charts as pictures: each one drawn from the feed's records, with its
-// title in the program's font and its data in the plot.
+// title in the program's font and its data in the plot, and the overlaid
+// branch over it as the panels draw it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include "feed/chart_picture.h"
 #include "feed/feed_run.h"
 #include "feed/panel_feed.h"
+#include "feed/panel_palette.h"
 #include "platform/font8x8.h"
+#include "tests/support/driven_world.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -81,6 +84,40 @@ TEST(ChartPicture, EveryChartHasItsTitleAndItsDataInTheProgramsColours) {
     }
   }
   EXPECT_STREQ(ChartMarksOf(ChartKind::kTurnsRun).values.marks[1].label, "0.5");
+}
+
+int Inked(const std::vector<std::uint8_t>& rgb, std::uint32_t colour) {
+  int inked = 0;
+  for (int y = 28; y < kChartHeight - 28; ++y)
+    for (int x = 64; x < kChartWidth - 16; ++x) inked += At(rgb, x, y) == colour;
+  return inked;
+}
+
+// The branch left, overlaid, is drawn over every chart in the palette's
+// overlay colour, inside the plot; with no overlay, nothing is.
+TEST(ChartPicture, TheOverlaidBranchIsDrawnOverEveryChart) {
+  DrivenWorld w(Lively());
+  w.Ticks(12000);
+  FeedGoToTick(6000);
+  w.Answer();
+  FeedChangeReplenishment(50, 10, 40);
+  w.Answer();
+  FeedPause(false);
+  w.Ticks(3000);
+  RefreshFeed();
+  ASSERT_EQ(Feed().overlay.branch, 1);
+  std::vector<std::uint8_t> rgb(kChartWidth * kChartHeight * 3);
+  for (int k = 0; k < kChartKinds; ++k) {
+    DrawChartPicture(static_cast<ChartKind>(k), rgb.data());
+    EXPECT_GT(Inked(rgb, Palette().overlay), 100) << ChartName(static_cast<ChartKind>(k));
+  }
+  FeedOverlayBranch(0);
+  w.Answer();
+  RefreshFeed();
+  for (int k = 0; k < kChartKinds; ++k) {
+    DrawChartPicture(static_cast<ChartKind>(k), rgb.data());
+    EXPECT_EQ(Inked(rgb, Palette().overlay), 0) << ChartName(static_cast<ChartKind>(k));
+  }
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST(Allocation, ThePanelsFeedAllocatesNothingWhileTheWorldRuns) {
     if (t == 12000) FeedChangeReplenishment(50, 10, 60);
     if (t == 20000) FeedGoToTick(9000);
     if (t == 25000) FeedGoToTick(20000);
-    CarryOutRequests(run, message);
+    CarryOutRequests(run, TakeFeedRequests(), message);
     while (WorldHeld()) FeedPause(false);
   }
   counting = false;

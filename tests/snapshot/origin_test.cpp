@@ -202,7 +202,7 @@ TEST(SnapshotOrigin, TheLineOfAWorldFromABranchedFileSaysWhereItBranched) {
             "seed 5, answers 20 40 10 60 n 20; branched at tick 300 (loaded at tick 500 with answers 20 40 3 60 n 20), "
             "so these answers alone do not repeat it");
   FeedChangeReplenishment(40, 3, 90);
-  ASSERT_TRUE(CarryOutRequests(loaded, message)) << message;
+  ASSERT_TRUE(CarryOutRequests(loaded, TakeFeedRequests(), message)) << message;
   EXPECT_EQ(RepeatLine(),
             "seed 5, answers 20 40 10 60 n 20; branched at tick 300 (loaded at tick 500 with answers 20 40 3 60 n 20); "
             "changed live at tick 500 (standard 40, multiplier 3, rate 90), so these answers alone do not repeat it");

@@ -48,6 +48,6 @@ struct DrivenWorld {
   // The panel's requests, carried out as between two ticks.
   void Answer() {
     std::string message;
-    EXPECT_TRUE(CarryOutRequests(run, message)) << message;
+    EXPECT_TRUE(CarryOutRequests(run, TakeFeedRequests(), message)) << message;
   }
 };

@@ -1,7 +1,8 @@
 // The charts' marks in the page, as the desktop panel and the chart PNGs draw
 // them: the program's one rule, read through the page for a table of ranges,
-// and every chart of a world past ten million ticks drawn at the feed's marks,
-// round, apart and around the data; and the Help the program gives both panels.
+// every chart of a world past ten million ticks drawn at the feed's marks,
+// round, apart and around the data, and around an overlaid branch's too; and
+// the Help the program gives both panels.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -105,6 +106,58 @@ test('EveryChartOfAWorldPastTenMillionTicksDrawsTheFeedsMarks', async () => {
   const spread = marks.spread;
   expectMarked(spread.y, spread.yRange, [...data.spread[1], ...data.spread[5]], kValueMarks, 'genes now');
   assert.deepEqual(spread.x, ['g1', 'g2', 'g3', 'g4', 'g5', 'g6']);
+  await page.close();
+});
+
+// Another branch overlaid: every chart drawn at the axes the program marks
+// for both branches (those the desktop draws), its ticks reaching the
+// overlay's frontier past the world's own, its lines inside the values.
+test('EveryChartWithABranchOverlaidDrawsTheFeedsMarksAroundBoth', async () => {
+  const frontier = 20000, from = 5000;
+  const page = await browser.open('?' + web.addressOf({ ...lively, tick: frontier }));
+  await web.waitWorld(page, frontier);
+  await web.waitFor(page, 'the panel at the moment', t => window.vantrel.panel()?.timeline.tick === t, frontier);
+  await page.evaluate(value => {
+    const slider = document.getElementById('t-slider');
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input'));
+    slider.dispatchEvent(new Event('change'));
+  }, from);
+  await web.waitFor(page, 'the world back at tick 5000', t => window.vantrel.panel()?.timeline.tick === t, from);
+  const rateMinusTen = '#steer .stepper[data-name="rate"] button:first-of-type';
+  for (let i = 0; i < 6; ++i) await page.$eval(rateMinusTen, b => b.click());
+  await web.click(page, 'apply');
+  await web.waitFor(page, 'the branch left overlaid', () => window.vantrel.panel()?.branches.overlay === 1);
+  await web.waitFor(page, 'the overlay on the charts', () => {
+    const run = window.vantrel.charts()?.populationRun;
+    return run && run[3].some(v => v !== null) && run[0][run[0].length - 1] >= 19000;
+  });
+  await new Promise(resolve => setTimeout(resolve, 300));  // a frame for uPlot to lay its axes out
+  const [marks, data, axes] = await page.evaluate(() => [window.vantrel.marks(), window.vantrel.charts(),
+                                                         window.vantrel.chartAxes()]);
+  const labels = axis => axis.marks.map(m => m.label);
+  for (const name of ['populationRun', 'populationRecent', 'foodRun', 'foodRecent', 'turnsRun']) {
+    const m = marks[name];
+    expectMarked(m.x, m.xRange, data[name][0], kTickMarks, `${name} ticks`);
+    expectMarked(m.y, m.yRange, data[name].slice(1).flat(), kValueMarks, `${name} values`);
+    assert.deepEqual(m.x, labels(axes[name].ticks), `${name}: the page's ticks are not the desktop's`);
+    assert.deepEqual(m.y, labels(axes[name].values), `${name}: the page's values are not the desktop's`);
+  }
+  // The whole run's charts reach the overlay's frontier; the world's own stops at the branch's tick.
+  const own = data.populationRun[1].filter(v => v !== null).length;
+  assert.equal(data.populationRun[0][own - 1], from - from % (data.populationRun[0][1] - data.populationRun[0][0]));
+  for (const name of ['populationRun', 'foodRun', 'turnsRun'])
+    assert.ok(marks[name].xRange[1] >= frontier - 100, `${name}: the axis ends at ${marks[name].xRange[1]}`);
+  // The legends name the overlay's lines while there is one.
+  const othersNamed = () => page.evaluate(() => [...document.querySelectorAll('#charts .u-legend .u-series')]
+    .filter(row => row.style.display !== 'none' && /^other/.test(row.textContent)).length);
+  assert.equal(await othersNamed(), 2 + 1 + 2 + 1 + 5);
+  // No overlay: the world's own history alone, the axes drawn afresh, the legends the world's own.
+  await page.$eval('#branch-list li[data-id="1"] input', box => box.click());
+  await web.waitFor(page, 'the overlay gone', () => window.vantrel.panel()?.branches.overlay === 0);
+  await web.waitFor(page, 'the world\'s own axes', t => window.vantrel.marks()?.populationRun.xRange[1] < t,
+                    frontier - 100);
+  assert.equal(await othersNamed(), 0);
   await page.close();
 });
 

@@ -1,6 +1,7 @@
 // The web edition in a real browser, used as a person would: the dialog typed
 // into the page's console, the world on the canvas, the statistics page read
-// back off the screen, Esc, and the settings in the address.
+// back off the screen, Esc that leaves the world on the page, and the
+// settings in the address.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -68,7 +69,7 @@ test('ABadAnswerIsAskedAgainAndTheWorldOpensWithAboutATenthFood', async () => {
   await page.close();
 });
 
-test('AKeyShowsTheStatisticsPageAndEscEndsTheProgram', async () => {
+test('AKeyShowsTheStatisticsPageAndEscEndsTheWorldOnThePage', async () => {
   const page = await browser.open('?seed=11&tps=50');
   await web.dialog(page, [15, 1, 1, 1, 'n', 5]);
   const isWorld = f => Number(web.screen('count', f, web.VGA_FOOD)) > 10000 &&
@@ -103,20 +104,29 @@ test('AKeyShowsTheStatisticsPageAndEscEndsTheProgram', async () => {
   await web.waitFrame(page, browser.art, 'f1-after', 'the world after the second listing', isWorld);
 
   await page.keyboard.press('Escape');
-  await web.waitFor(page, 'the end of the program', () => window.vantrel.phase === 'ended');
-  assert.equal((await web.pageState(page)).exitCode, 0);
-  assert.match(await page.$eval('#status', e => e.textContent), /The program has ended\./);
+  await web.waitFor(page, 'the world ended on the page', () => window.vantrel.panel()?.controls.ended);
+  const state = await web.pageState(page);
+  assert.equal(state.phase, 'graphics');
+  assert.equal(state.exitCode, null);
+  assert.match(await page.$eval('#ended-said', e => e.textContent), /^The world ended at tick \d+ and stays here/);
+  await web.waitFrame(page, browser.art, 'ended', 'the world still on the canvas', isWorld);
   await page.close();
 });
 
-test('CtrlCEndsTheProgramAsEscDoes', async () => {
+test('CtrlCEndsTheWorldAsEscDoes', async () => {
   const page = await browser.open('?seed=2&tps=20');
   await web.dialog(page, lively);
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyC');
   await page.keyboard.up('Control');
-  await web.waitFor(page, 'the end of the program', () => window.vantrel.phase === 'ended');
-  assert.equal((await web.pageState(page)).exitCode, 0);
+  await web.waitFor(page, 'the world ended on the page', () => window.vantrel.panel()?.controls.ended);
+  assert.equal((await web.pageState(page)).phase, 'graphics');
+  // The keys are the world's again: Resume goes on, and a key shows the statistics page.
+  await web.click(page, 'hold');
+  await web.waitFor(page, 'the world going on', () => !window.vantrel.panel()?.controls.ended &&
+                    !window.vantrel.panel()?.controls.paused);
+  await page.keyboard.press('Space');
+  await web.waitFor(page, 'the statistics page', () => window.vantrel.panel()?.readout.statisticsShown);
   await page.close();
 });
 
@@ -157,7 +167,7 @@ test('TheAddressChoosesTheAdapterAndABadSettingIsNamed', async () => {
   await page.close();
 });
 
-test('AnExtinctionWithRestartBringsTheDialogBackAndANewWorld', async () => {
+test('AnExtinctionWithRestartLeavesTheWorldThenTheDialogBringsANewOne', async () => {
   // A seed whose three bugs soon die out when hardly any food grows back, from the lab.
   const flags = ['--adapter', 'cga', '--bugs', '3', '--standard', '1', '--multiplier', '1', '--rate', '1',
                  '--restart', '--ticks', '20000'];
@@ -171,6 +181,20 @@ test('AnExtinctionWithRestartBringsTheDialogBackAndANewWorld', async () => {
   // Paced to live about two seconds, so that it is seen on the canvas first.
   const page = await browser.open(`?adapter=cga&seed=${seed}&tps=${Math.ceil(extinctTick / 2)}`);
   await web.dialog(page, [3, 1, 1, 1, 'y']);
+  // The world that died stays on the page, held, with its files and links.
+  await web.waitFor(page, 'the world that died out', () => window.vantrel.panel()?.controls.diedOut, undefined, 60);
+  const ended = await page.evaluate(() => ({
+    phase: window.vantrel.phase, tick: window.vantrel.panel().readout.tick,
+    population: window.vantrel.panel().readout.population,
+    said: document.getElementById('ended-said').textContent,
+    questions: !document.getElementById('ended-questions').hidden,
+  }));
+  assert.deepEqual(ended, { phase: 'graphics', tick: extinctTick, population: 0, questions: true,
+    said: `Every bug died at tick ${extinctTick.toLocaleString('en-US')}. The world stays here: Save world keeps it, ` +
+          'the links carry it; New world… or the questions start another.' });
+  await new Promise(resolve => setTimeout(resolve, 300));
+  assert.equal((await web.worldState(page)).tick, extinctTick, 'the world that died out ran on');
+  await web.click(page, 'ended-questions');
   await web.waitFor(page, 'the dialog after the extinction', () => window.vantrel.phase === 'text', undefined, 60);
   await web.waitFor(page, 'its first question', q => document.getElementById('console').value.endsWith(q),
                     web.kQuestions[0]);

@@ -132,8 +132,8 @@ test('PauseStepTheSliderAndFullSpeedWork', async () => {
   }
   await web.waitFor(page, 'the world again', () => !window.vantrel.panel()?.readout.statisticsShown);
   await web.click(page, 'key-end');
-  await web.waitFor(page, 'the end', () => window.vantrel.phase === 'ended');
-  assert.equal((await web.pageState(page)).exitCode, 0);
+  await web.waitFor(page, 'the world ended on the page', () => window.vantrel.panel()?.controls.ended);
+  assert.equal((await web.pageState(page)).phase, 'graphics');
   await page.close();
 });
 
