@@ -41,7 +41,7 @@ void Charts();
 void DrawOverlayRun(const Plot& p, bool food);
 void DrawOverlayRecent(const Plot& p, bool food);
 void DrawOverlayTurns(const Plot& p);
-// panel_inspector.cpp: the inspected bug, and whether the view follows it
+// panel_picked_bug.cpp: the inspected bug, and whether the view follows it
 // (from each bug picked until a drag lets it go).
 void Inspected();
 bool Following();

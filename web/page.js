@@ -4,7 +4,7 @@
 // rate. The parts: the address (address.js), the console (console.js), the
 // keys (keys.js), the picture (picture.js, pointer.js), the program and what
 // it calls (program.js, hooks.js), the panel and its feed (panel.js, feed.js,
-// feed_reader.js, readouts.js, timeline.js, inspector.js, charts.js, marks.js,
+// feed_reader.js, readouts.js, timeline.js, picked_bug.js, charts.js, marks.js,
 // messages.js, help.js), the files (files.js, world_files.js, film.js) and the
 // links (links.js).
 import { $, body, say, state } from './shared.js';

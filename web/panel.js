@@ -10,7 +10,7 @@ import { pace, setUpSpeed, showPace, showReadouts } from './readouts.js';
 import { forgetEdit, setUpSteer, setUpTimeline, showSteer, showTimeline } from './timeline.js';
 import { forgetBranches, setUpBranches, showBranches } from './branches.js';
 import { forgetWorldForm, setUpWorldForm, showEnded, showWorldForm } from './world_form.js';
-import { forgetInspected, hideTip, setUpInspector, showInspected, showTip } from './inspector.js';
+import { forgetInspected, hideTip, setUpInspector, showInspected, showTip } from './picked_bug.js';
 import { chartData, forgetCharts, showCharts } from './charts.js';
 import { showSaid } from './messages.js';
 import { exportCsv } from './files.js';

@@ -1,6 +1,6 @@
 // The pointer on the picture, as in the desktop window: the wheel zooms
 // around it, a drag pans, two fingers zoom, a click inspects the bug under
-// it, and a mouse over a bug shows who it is (web/inspector.js).
+// it, and a mouse over a bug shows who it is (web/picked_bug.js).
 import { module, worldShown } from './shared.js';
 import { pixelAt, redraw, screen, setFollow, view, zoomBy } from './picture.js';
 
