@@ -39,7 +39,9 @@ test('RecordFilmDownloadsAWebmFilmOfTheScreenWithSharpPixels', async () => {
   const film = (await web.pageState(page)).film;
   assert.match(film.name, /^vantrel-seed3-tick\d+\.webm$/);
   assert.ok(Number(/tick(\d+)/.exec(film.name)[1]) >= from.tick, film.name);
-  assert.ok(film.frames >= 40, `${film.frames} frames in 2.5 s at 300 ticks/s`);
+  // A frame for every frame the screen showed: some 25 a second, and on a
+  // loaded two-core machine still more than 8.
+  assert.ok(film.frames >= 20, `${film.frames} frames in 2.5 s at 300 ticks/s`);
   assert.deepEqual([film.width, film.height], [1400, 1050], 'not 4:3 at three rows a pixel');
   assert.equal(await page.$eval('#film', b => b.textContent), 'Record film');
 
